@@ -1,0 +1,37 @@
+#pragma once
+// The library's host-facing surface. Every host (the Java glue, the desktop window, the
+// headless runner, tests) drives the game only through these calls. Frame, touch, key and
+// lifecycle calls come on the engine thread. The callbacks (rewards, ad pause, connectivity,
+// photo pick, alert answers) may come on any thread: an implementation must hand their work
+// to the engine thread (eng::MainQueue) rather than touch engine or game state there.
+#include <string>
+
+namespace eng {
+
+enum class HostTouchPhase { down, move, up, cancel };
+
+class HostApp {
+public:
+    virtual ~HostApp() = default;
+
+    // Lifecycle, engine thread.
+    virtual void on_load() = 0;                                  // the host entry, once per library load
+    virtual void on_surface_created(int width_px, int height_px) = 0;
+    virtual void on_frame() = 0;                                 // one frame of the frame loop
+    virtual void on_touch(HostTouchPhase phase, int id, float x_px, float y_px) = 0;  // view pixels, y down
+    virtual void on_back_key() = 0;
+    virtual void on_background() = 0;
+    virtual void on_foreground() = 0;
+
+    // Native callbacks, any thread. Strings are copies owned by the callee.
+    virtual void on_reward_purchased(std::string key) = 0;
+    virtual void on_reward_interstitial_purchased(std::string key) = 0;
+    virtual void on_ad_pause() = 0;
+    virtual void on_ad_resume() = 0;
+    virtual void on_rect_callback(bool loaded) = 0;
+    virtual void on_internet_callback(bool connected) = 0;
+    virtual void on_image_picker(std::string path) = 0;
+    virtual void on_alert_did_dismiss(std::string alert_id, int which) = 0;
+};
+
+}  // namespace eng
