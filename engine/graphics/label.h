@@ -1,0 +1,107 @@
+#pragma once
+// A text label drawn with a TrueType/OpenType font file found on the asset search path.
+//
+// Metrics are real: a label without a box takes the size of its laid-out text (FreeType
+// advances and the font's ascent/descent at the given point size), so hit tests on labels are
+// deterministic for a given font file. A label with a box (set_dimensions) has content size =
+// box; when the text does not fit, the font shrinks (in small steps) until it does.
+//
+// Outline, shadow and bold change the look only; they never change the content size.
+// A missing or unreadable font keeps the text, draws nothing, has content size 0 x 0, and logs
+// one line, so callers need no null check.
+//
+// Per-letter nodes: letter(i) yields a child node per drawn code point, placed on its glyph's
+// centre; while any letter node exists the label draws each glyph through its letter node, so
+// scaling, moving or fading a letter moves that glyph alone.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/node.h"
+
+namespace eng {
+
+enum class TextHAlign { left, center, right };
+enum class TextVAlign { top, center, bottom };
+
+class FontFace;
+
+class Label : public Node {
+public:
+    // The font is resolved by file name through the FileSystem service; size in points.
+    [[nodiscard]] static std::shared_ptr<Label> create(const std::string& text, const std::string& font_file,
+                                                       float size);
+    Label(std::string text, std::string font_file, float size);
+    ~Label() override;
+    bool init() override;
+
+    void set_text(const std::string& utf8);
+    [[nodiscard]] const std::string& text() const { return text_; }
+    void set_text_color(Color4 c) { text_color_ = c; }
+    [[nodiscard]] Color4 text_color() const { return text_color_; }
+    // Fixed box; overflow shrinks the font until the text fits; content size = box.
+    void set_dimensions(Size box);
+    [[nodiscard]] Size dimensions() const { return box_; }
+    void set_horizontal_alignment(TextHAlign a);
+    void set_vertical_alignment(TextVAlign a);
+    [[nodiscard]] TextHAlign horizontal_alignment() const { return h_align_; }
+    [[nodiscard]] TextVAlign vertical_alignment() const { return v_align_; }
+    void enable_outline(Color4 c, int width);
+    void enable_shadow(Color4 c, Vec2 offset, int blur);
+    void enable_bold();
+    [[nodiscard]] bool bold() const { return bold_; }
+    [[nodiscard]] int outline_width() const { return outline_width_; }
+    // Extra points between lines; "\n" breaks lines.
+    void set_line_spacing(float extra_points);
+
+    [[nodiscard]] const std::string& font_file() const { return font_file_; }
+    [[nodiscard]] float font_size() const { return size_; }
+    // The size actually used after shrink-to-fit.
+    [[nodiscard]] float font_size_in_use() const { return size_in_use_; }
+    [[nodiscard]] bool font_loaded() const { return face_ != nullptr; }
+
+    // Code points that draw (every one but '\n').
+    [[nodiscard]] int letter_count() const { return static_cast<int>(glyphs_.size()); }
+    // An animatable node per glyph, made on demand; nullptr out of range.
+    [[nodiscard]] Node* letter(int i);
+
+    void draw(DrawContext& ctx) const override;
+    [[nodiscard]] const char* kind() const override { return "Label"; }
+    [[nodiscard]] std::string describe() const override { return text_; }
+
+    struct Glyph {
+        unsigned long glyph_index = 0;
+        float x = 0, y = 0;        // pen origin in content space (y up, baseline)
+        float advance = 0;
+        float line_height = 0;
+    };
+
+private:
+    void relayout();
+    // Lays the text out at `size`; returns the size of the text block.
+    Size layout_at(float size, std::vector<Glyph>& out) const;
+    void place_letters();
+
+    std::string text_;
+    std::string font_file_;
+    float size_;
+    float size_in_use_;
+    std::shared_ptr<FontFace> face_;
+    Color4 text_color_{255, 255, 255, 255};
+    Size box_;
+    bool has_box_ = false;
+    TextHAlign h_align_ = TextHAlign::left;
+    TextVAlign v_align_ = TextVAlign::top;
+    Color4 outline_color_{0, 0, 0, 255};
+    int outline_width_ = 0;
+    Color4 shadow_color_{0, 0, 0, 255};
+    Vec2 shadow_offset_;
+    int shadow_blur_ = 0;
+    bool shadow_ = false;
+    bool bold_ = false;
+    float line_spacing_ = 0;
+    std::vector<Glyph> glyphs_;
+    std::vector<std::shared_ptr<Node>> letters_;  // index = glyph; null until asked for
+};
+
+}  // namespace eng
