@@ -1,0 +1,99 @@
+#include "engine/graphics/sprite.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+#include "engine/graphics/draw_context.h"
+
+namespace eng {
+
+namespace {
+TextureCache* texture_cache() {
+    Engine* e = Engine::current();
+    return e ? &e->module<TextureCache>() : nullptr;
+}
+bool near(double a, double b) { return std::abs(a - b) < 1e-4; }
+}  // namespace
+
+std::shared_ptr<Texture> SpriteFrameCache::get(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Sprite> Sprite::create(const std::string& file) {
+    auto s = std::make_shared<Sprite>();
+    if (!s->init_with_file(file)) return nullptr;
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::create_empty() { return make<Sprite>(); }
+
+std::shared_ptr<Sprite> Sprite::create_with_frame(const std::string& frame_name) {
+    Engine* e = Engine::current();
+    std::shared_ptr<Texture> frame = e ? e->module<SpriteFrameCache>().get(frame_name) : nullptr;
+    if (!frame) return nullptr;
+    auto s = make<Sprite>();
+    if (!s) return nullptr;
+    s->set_texture(std::move(frame));
+    s->file_ = frame_name;
+    return s;
+}
+
+bool Sprite::init_with_file(const std::string& file) {
+    if (!init()) return false;
+    set_texture(file);
+    return true;
+}
+
+void Sprite::set_texture(const std::string& file) {
+    TextureCache* cache = texture_cache();
+    set_texture(cache ? cache->get(file) : nullptr);
+    file_ = file;  // kept even when missing, so tree dumps show what was asked for
+}
+
+void Sprite::set_texture(std::shared_ptr<Texture> texture) {
+    texture_ = std::move(texture);
+    file_ = texture_ ? texture_->name() : std::string();
+    set_content_size(texture_ ? texture_->size() : Size{});
+}
+
+void Sprite::draw(DrawContext& ctx) const {
+    if (texture_) paint_texture(ctx, *texture_, content_size(), flipped_x_, flipped_y_);
+}
+
+void Sprite::paint_texture(DrawContext& ctx, Texture& texture, Size size, bool flip_x, bool flip_y) {
+    if (ctx.opacity <= 0.0f || texture.width() == 0 || texture.height() == 0) return;
+    if (!(size.width > 0.0f) || !(size.height > 0.0f)) return;
+    cairo_surface_t* image = texture.tinted(ctx.color);
+    if (!image) return;
+    cairo_t* cr = ctx.cr;
+    cairo_save(cr);
+    // Image pixels (x right, y down) onto the content rectangle (y up).
+    const double sx = size.width / texture.width(), sy = size.height / texture.height();
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, flip_x ? -sx : sx, 0, 0, flip_y ? sy : -sy, flip_x ? size.width : 0, flip_y ? 0 : size.height);
+    cairo_transform(cr, &m);
+    // Unscaled and unrotated on the target: snap to whole pixels and copy (the fast path, and
+    // crisp); anything else is filtered bilinearly.
+    cairo_matrix_t full;
+    cairo_get_matrix(cr, &full);
+    cairo_filter_t filter = CAIRO_FILTER_BILINEAR;
+    if (near(full.xx, 1) && near(full.yy, 1) && near(full.xy, 0) && near(full.yx, 0)) {
+        full.x0 = std::round(full.x0);
+        full.y0 = std::round(full.y0);
+        full.xx = full.yy = 1;
+        full.xy = full.yx = 0;
+        cairo_set_matrix(cr, &full);
+        filter = CAIRO_FILTER_NEAREST;
+    }
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter);
+    if (ctx.opacity >= 1.0f)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, ctx.opacity);
+    cairo_restore(cr);
+}
+
+}  // namespace eng

@@ -1,0 +1,77 @@
+#pragma once
+// Images by file name. A Texture knows its size from the file header as soon as it exists and
+// decodes its pixels on the first draw. The TextureCache (one per engine) maps plain file names,
+// resolved through the FileSystem service's search path, to shared textures.
+//
+// Missing files are not cached: a file that appears later (the writable directory is on the
+// search path) is found by the next lookup.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/types.h"
+#include "engine/graphics/bitmap.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace eng {
+
+class Texture {
+public:
+    // `width` x `height` is what the header says; the pixels are read by surface().
+    Texture(std::string name, std::filesystem::path path, int width, int height);
+    // A texture over pixels already in memory (tests, generated pictures).
+    Texture(std::string name, Bitmap pixels);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    [[nodiscard]] const std::string& name() const { return name_; }
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    [[nodiscard]] int width() const { return width_; }
+    [[nodiscard]] int height() const { return height_; }
+    [[nodiscard]] Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    [[nodiscard]] bool decoded() const { return surface_ != nullptr; }
+
+    // The decoded picture as a Cairo image surface (premultiplied ARGB32), owned by the texture.
+    // nullptr when the file turns out to be corrupt: logged once, the texture then draws nothing
+    // but keeps the header's size.
+    [[nodiscard]] cairo_surface_t* surface();
+    // The picture with each pixel's colour multiplied by `tint` (white: surface() itself). The
+    // last tint is kept, so a flash of one colour costs one conversion.
+    [[nodiscard]] cairo_surface_t* tinted(Color3 tint);
+
+private:
+    std::string name_;
+    std::filesystem::path path_;
+    int width_ = 0;
+    int height_ = 0;
+    bool failed_ = false;
+    Bitmap pixels_;
+    cairo_surface_t* surface_ = nullptr;
+    Bitmap tinted_pixels_;
+    cairo_surface_t* tinted_surface_ = nullptr;
+    Color3 tint_;
+};
+
+class TextureCache : public EngineModule {
+public:
+    explicit TextureCache(Engine& engine);
+
+    // The texture of a plain file name found on the search path; nullptr (with a log line)
+    // when there is no file system, the name is refused or missing, or the file is no image.
+    [[nodiscard]] std::shared_ptr<Texture> get(const std::string& file);
+    // Puts a texture under a name (tests; pictures made in memory). Replaces an older one.
+    void add(std::shared_ptr<Texture> texture);
+    [[nodiscard]] bool contains(const std::string& file) const { return textures_.count(file) != 0; }
+    void clear() { textures_.clear(); }
+
+private:
+    Engine& engine_;
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+};
+
+}  // namespace eng
