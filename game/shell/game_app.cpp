@@ -1,0 +1,76 @@
+#include "game/shell/game_app.h"
+
+#include <utility>
+
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "game/shell/app_delegate.h"
+#include "game/shell/host_callbacks.h"
+
+GameApp::GameApp(eng::Services services) : engine_(std::move(services)) {}
+
+GameApp::~GameApp() = default;
+
+void GameApp::on_load() {
+    ENG_LOG("main", "host entry: making the application delegate");
+    engine_.make_current();
+    delegate_.reset();
+    delegate_ = std::make_unique<AppDelegate>(engine_);
+}
+
+void GameApp::on_surface_created(int width_px, int height_px) {
+    engine_.make_current();
+    engine_.set_frame_size({static_cast<float>(width_px), static_cast<float>(height_px)});
+    if (launched_) return;
+    if (!delegate_) {
+        ENG_WARN("main", "surface created before the host entry: making the delegate now");
+        on_load();
+    }
+    delegate_->init_gl_context_attrs();
+    launched_ = delegate_->did_finish_launching();
+}
+
+void GameApp::on_frame() { engine_.frame(); }
+
+void GameApp::on_touch(eng::HostTouchPhase phase, int id, float x_px, float y_px) {
+    const eng::Vec2 p = engine_.view_to_design({x_px, y_px});
+    switch (phase) {
+        case eng::HostTouchPhase::down: engine_.touch_down(id, p); break;
+        case eng::HostTouchPhase::move: engine_.touch_move(id, p); break;
+        case eng::HostTouchPhase::up: engine_.touch_up(id, p); break;
+        case eng::HostTouchPhase::cancel: engine_.touch_cancel(id, p); break;
+    }
+}
+
+void GameApp::on_back_key() { engine_.back_key(); }
+
+void GameApp::on_background() {
+    if (launched_) delegate_->did_enter_background();
+}
+
+void GameApp::on_foreground() {
+    if (launched_) delegate_->will_enter_foreground();
+}
+
+// ---- callbacks: any thread, carried out on the engine thread ----
+
+void GameApp::on_reward_purchased(std::string key) {
+    engine_.main_queue().post([key = std::move(key)] { AdActivity::RewardPurchased(key); });
+}
+void GameApp::on_reward_interstitial_purchased(std::string key) {
+    engine_.main_queue().post([key = std::move(key)] { AdActivity::RewardInterstitialPurchased(key); });
+}
+void GameApp::on_ad_pause() { engine_.main_queue().post(AdActivity::Pause); }
+void GameApp::on_ad_resume() { engine_.main_queue().post(AdActivity::Resume); }
+void GameApp::on_rect_callback(bool loaded) {
+    engine_.main_queue().post([loaded] { AdActivity::RectCallback(loaded); });
+}
+void GameApp::on_internet_callback(bool connected) {
+    engine_.main_queue().post([connected] { AppActivity::InternetCallback(connected); });
+}
+void GameApp::on_image_picker(std::string path) {
+    engine_.main_queue().post([path = std::move(path)] { AppActivity::ImagePicker(path); });
+}
+void GameApp::on_alert_did_dismiss(std::string alert_id, int which) {
+    engine_.main_queue().post([id = std::move(alert_id), which] { AlertDidDismiss(id, which); });
+}

@@ -1,0 +1,73 @@
+#include "game/shell/player_values.h"
+
+#include <climits>
+#include <type_traits>
+
+#include "engine/core/log.h"
+#include "engine/services/key_value_store.h"
+#include "game/shell/globals.h"
+#include "game/shell/store.h"
+
+namespace {
+
+constexpr int kFirstLevel = 1, kFirstAvtar = 1, kFirstCountry = 1;
+constexpr float kFirstVolume = 1.0f;
+
+// In the order they are written; "IsInstallFirst" comes after all of them.
+const std::pair<const char*, eng::StoreValue> kFirstInstall[] = {
+    {"UDDiamond", 2000},
+    {"UDUnlockLevel", kFirstLevel},
+    {"UDPlayerAvtar", kFirstAvtar},
+    {"UDPlayerName", std::string("Player8862")},
+    {"PlayerAvtar", kFirstAvtar},
+    {"RunningCountry", kFirstCountry},
+    {"MusicVolume", kFirstVolume},
+    {"SoundVolume", kFirstVolume},
+    {"ModelCTR", 0},
+};
+
+std::string text(eng::StoreValue value) { return eng::store_value_text(value); }
+
+template <class T>
+struct Checked {
+    const char* key;
+    T* global;
+    T lo, hi, first_install;
+};
+
+// In range: into the global. Out of range (or not a number): the first-install value, into the
+// global and back into the store.
+template <class T>
+void load(const Checked<T>& v) {
+    T stored;
+    if constexpr (std::is_same_v<T, int>) stored = getUDint(v.key);
+    else stored = getUDfloat(v.key);
+    if (stored >= v.lo && stored <= v.hi) {
+        *v.global = stored;
+        return;
+    }
+    ENG_WARN("main", "stored %s = %s is outside %s..%s: using %s", v.key, text(stored).c_str(), text(v.lo).c_str(),
+             text(v.hi).c_str(), text(v.first_install).c_str());
+    *v.global = v.first_install;
+    if constexpr (std::is_same_v<T, int>) setUDint(v.key, v.first_install);
+    else setUDfloat(v.key, v.first_install);
+}
+
+}  // namespace
+
+void WriteFirstInstallDefaults() {
+    if (getUDbool("IsInstallFirst")) return;
+    eng::KeyValueStore* store = GameStore();
+    if (!store) return;
+    for (const auto& [key, value] : kFirstInstall) store->set(key, value);
+    setUDbool("IsInstallFirst", true);
+}
+
+void LoadGlobalsFromStore() {
+    load<int>({"UDUnlockLevel", &WhichLevel, 1, INT_MAX, kFirstLevel});
+    load<int>({"UDPlayerAvtar", &PlayerAvtar, 1, 12, kFirstAvtar});
+    PlayerName = getUDstring("UDPlayerName");
+    load<int>({"RunningCountry", &RunningCountry, 1, 11, kFirstCountry});
+    load<float>({"MusicVolume", &MusicVolume, 0.0f, 1.0f, kFirstVolume});
+    load<float>({"SoundVolume", &SoundVolume, 0.0f, 1.0f, kFirstVolume});
+}

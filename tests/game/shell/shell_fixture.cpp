@@ -1,0 +1,53 @@
+#include "tests/game/shell/shell_fixture.h"
+
+#include <atomic>
+#include <string>
+
+#include "engine/services/memory_store.h"
+#include "game/shell/globals.h"
+
+namespace {
+std::filesystem::path fresh_dir() {
+    static std::atomic<int> n{0};
+    auto dir = std::filesystem::temp_directory_path() /
+               ("game_shell_tests_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+}  // namespace
+
+ShellTest::ShellTest() : dir_(fresh_dir()) { ResetGlobalsForTest(); }
+
+ShellTest::~ShellTest() {
+    app_.reset();
+    ResetGlobalsForTest();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+void ShellTest::make_app(std::shared_ptr<eng::KeyValueStore> store) {
+    store_ = store ? std::move(store) : std::make_shared<eng::MemoryStore>();
+    host_ = std::make_shared<eng::InProcessHost>();
+    files_ = std::make_shared<eng::FileSystem>(dir_ / "data");
+    audio_ = std::make_shared<eng::RecordingAudio>();
+    eng::Services services;
+    services.store = store_;
+    services.files = files_;
+    services.audio = audio_;
+    services.random = std::make_shared<eng::RandomSources>(7u);
+    services.host = host_;
+    app_ = std::make_unique<GameApp>(std::move(services));
+}
+
+void ShellTest::launch(int w, int h, std::shared_ptr<eng::KeyValueStore> store) {
+    make_app(std::move(store));
+    app_->on_load();
+    app_->on_surface_created(w, h);
+    app_->on_frame();
+}
+
+void ShellTest::end_process() {
+    app_.reset();
+    ResetGlobalsForTest();
+}
