@@ -1,0 +1,52 @@
+// Cost of one durable set of the SQLite store (each set is its own committed transaction).
+// The median over repetitions is the figure that matters: a theme room's first visit makes
+// several hundred sets in one frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/services/sqlite_store.h"
+
+namespace {
+
+struct BenchFile {
+    std::filesystem::path dir;
+    BenchFile() {
+        dir = std::filesystem::path(BENCH_BINARY_DIR) / ("bench-store-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+    }
+    ~BenchFile() { std::filesystem::remove_all(dir); }
+};
+
+void BM_DurableSetInt(benchmark::State& state) {
+    BenchFile file;
+    auto store = eng::SqliteStore::open(file.dir / "store.db");
+    // Keys cycle through a room's worth of price keys, so most sets replace an existing row.
+    char key[64];
+    int n = 0;
+    for (auto _ : state) {
+        std::snprintf(key, sizeof key, "LockPrice_%d_%d_%d", 1 + n % 5, n / 5 % 20, n / 100 % 30);
+        store->set_int(key, n);
+        ++n;
+    }
+}
+BENCHMARK(BM_DurableSetInt)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+void BM_DurableSetString(benchmark::State& state) {
+    BenchFile file;
+    auto store = eng::SqliteStore::open(file.dir / "store.db");
+    int n = 0;
+    for (auto _ : state) store->set_string("FatchedPhotoName", "/storage/emulated/0/DCIM/photo_" + std::to_string(n++) + ".jpg");
+}
+BENCHMARK(BM_DurableSetString)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+void BM_Get(benchmark::State& state) {
+    BenchFile file;
+    auto store = eng::SqliteStore::open(file.dir / "store.db");
+    store->set_bool("OneDayVideo", false);
+    for (auto _ : state) benchmark::DoNotOptimize(store->get_bool("OneDayVideo"));
+}
+BENCHMARK(BM_Get)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// The store backed by one SQLite database file.
+//
+// Durability: the file runs in WAL mode with synchronous=NORMAL, and every set is its own
+// committed transaction. A commit has reached the operating system (the WAL file) when set()
+// returns, so it survives a kill or crash of the process. What it does not survive is a power
+// loss or kernel crash before the next WAL sync (at a checkpoint): then the most recent sets
+// may be rolled back, but the file stays consistent and every older value is intact.
+// A full sync per write would cost about ten times as much, and a theme room's first visit
+// makes several hundred sets in one frame.
+//
+// A file that is corrupt or not a database is moved aside under a dated name (never
+// overwritten, never deleted) with one log line, and the store starts empty. When no file can
+// be used at all the store keeps its values in memory and says so in the log.
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "engine/services/key_value_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+class SqliteStore final : public KeyValueStore {
+public:
+    // Never fails; see above for what happens to a file that cannot be used.
+    [[nodiscard]] static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file);
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    [[nodiscard]] std::optional<StoreValue> get(std::string_view key) const override;
+    void set(std::string_view key, StoreValue value) override;
+    [[nodiscard]] std::vector<std::pair<std::string, StoreValue>> entries() const override;
+
+    [[nodiscard]] const std::filesystem::path& file() const { return file_; }
+    // False when the values live in memory only because no file could be used.
+    [[nodiscard]] bool persistent() const { return persistent_; }
+
+private:
+    struct Connection;
+    SqliteStore(std::filesystem::path file, std::unique_ptr<Connection> connection, bool persistent);
+
+    std::filesystem::path file_;
+    bool persistent_;
+    mutable std::mutex mutex_;  // guards every use of the connection
+    std::unique_ptr<Connection> db_;
+};
+
+}  // namespace eng

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/services/file_system.h"
+#include "engine/services/recording_audio.h"
+#include "engine/services/url_opener.h"
+#include "temp_dir.h"
+
+namespace eng {
+namespace {
+
+class RecordingAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directory(dir_ / "sounds");
+        for (const char* f : {"BgMusic.mp3", "pop up open.mp3"}) std::ofstream(dir_ / "sounds" / f) << "x";
+        files_->append_search_path(dir_ / "sounds");
+    }
+    testing::TempDir dir_;
+    std::shared_ptr<FileSystem> files_ = std::make_shared<FileSystem>(dir_ / "w");
+    double now_ = 0.0;
+    RecordingAudio audio_{files_, [this] { return now_; }};
+};
+
+TEST_F(RecordingAudioTest, RecordsWhatWhenAndAtWhichVolume) {
+    audio_.play_music("BgMusic.mp3", true);
+    now_ = 2.5;
+    audio_.set_effects_volume(0.25f);
+    const EffectId id = audio_.play_effect("pop up open.mp3", false, 1.0f, 0.0f, 1.0f);
+    ASSERT_EQ(audio_.plays().size(), 2u);
+    const AudioPlay& music = audio_.plays()[0];
+    EXPECT_EQ(music.kind, AudioPlay::Kind::music);
+    EXPECT_TRUE(music.loop);
+    EXPECT_EQ(music.time, 0.0);
+    const AudioPlay& effect = audio_.plays()[1];
+    EXPECT_EQ(effect.file, "pop up open.mp3");
+    EXPECT_EQ(effect.time, 2.5);
+    EXPECT_EQ(effect.volume, 0.25f);
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(effect.id, id);
+    ASSERT_TRUE(audio_.current_music());
+    EXPECT_EQ(audio_.current_music()->file, "BgMusic.mp3");
+}
+
+TEST_F(RecordingAudioTest, AMissingFilePlaysNothingButIsRecorded) {
+    LogCapture log;
+    EXPECT_EQ(audio_.play_effect("absent.mp3", false, 1.0f, 0.0f, 1.0f), 0u);
+    audio_.play_music("../BgMusic.mp3", true);
+    ASSERT_EQ(audio_.plays().size(), 2u);
+    EXPECT_TRUE(audio_.plays()[0].missing);
+    EXPECT_TRUE(audio_.plays()[1].missing);
+    EXPECT_FALSE(audio_.current_music());
+    EXPECT_EQ(audio_.live_effects(), 0u);
+    EXPECT_TRUE(log.contains("absent.mp3"));
+}
+
+TEST_F(RecordingAudioTest, VolumesKeepTinyValuesClampTheRangeAndRefuseNaN) {
+    audio_.set_music_volume(1e-8f);
+    EXPECT_EQ(audio_.music_volume(), 1e-8f);
+    audio_.set_music_volume(3.0f);
+    EXPECT_EQ(audio_.music_volume(), 1.0f);
+    audio_.set_effects_volume(-1.0f);
+    EXPECT_EQ(audio_.effects_volume(), 0.0f);
+    LogCapture log;
+    audio_.set_effects_volume(std::nanf(""));
+    EXPECT_EQ(audio_.effects_volume(), 0.0f);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(RecordingAudioTest, PauseResumeAndStopAreSeenByLaterPlays) {
+    audio_.play_effect("pop up open.mp3", true, 1.0f, 0.0f, 1.0f);
+    audio_.pause_all_effects();
+    EXPECT_TRUE(audio_.effects_paused());
+    audio_.play_effect("pop up open.mp3", false, 1.0f, -1.0f, 0.5f);
+    EXPECT_TRUE(audio_.plays().back().effects_paused);
+    EXPECT_EQ(audio_.plays().back().pan, -1.0f);
+    audio_.resume_all_effects();
+    EXPECT_FALSE(audio_.effects_paused());
+    EXPECT_EQ(audio_.live_effects(), 2u);
+    audio_.stop_all_effects();
+    EXPECT_EQ(audio_.live_effects(), 0u);
+}
+
+TEST(UrlOpeners, TheRecordingOneKeepsAddressesAndTheDesktopOneLogs) {
+    RecordingUrlOpener recording;
+    recording.open_url("https://privacy.example.org/policy");
+    EXPECT_EQ(recording.opened(), std::vector<std::string>{"https://privacy.example.org/policy"});
+    LogCapture log;
+    LoggingUrlOpener().open_url("https://privacy.example.org/%s%n");
+    EXPECT_TRUE(log.contains("https://privacy.example.org/%s%n"));
+}
+
+}  // namespace
+}  // namespace eng

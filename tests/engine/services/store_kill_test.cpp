@@ -1,0 +1,92 @@
+// Durability against a kill of the process: a child process writes a numbered sequence of
+// keys and reports each number through a pipe once set() has returned; the parent kills it
+// with SIGKILL at a random point, reopens the file and checks every reported write.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "engine/core/log.h"
+#include "engine/services/sqlite_store.h"
+#include "temp_dir.h"
+
+namespace eng {
+namespace {
+
+std::string key_of(int round, int n) { return "r" + std::to_string(round) + "_" + std::to_string(n); }
+
+// Mixed types so every value kind goes through a kill; the value is a function of n.
+void write_number(KeyValueStore& store, int round, int n) {
+    const std::string key = key_of(round, n);
+    switch (n % 3) {
+        case 0: store.set_int(key, n); break;
+        case 1: store.set_float(key, static_cast<float>(n) + 0.53f); break;
+        default: store.set_string(key, "value " + std::to_string(n)); break;
+    }
+}
+
+bool holds_number(const KeyValueStore& store, int round, int n) {
+    const std::string key = key_of(round, n);
+    switch (n % 3) {
+        case 0: return store.get_int(key, -1) == n;
+        case 1: return store.get_float(key) == static_cast<float>(n) + 0.53f;
+        default: return store.get_string(key) == "value " + std::to_string(n);
+    }
+}
+
+[[noreturn]] void child_writes(const std::filesystem::path& file, int round, int pipe_out) {
+    auto store = SqliteStore::open(file);
+    for (int n = 0; n < 1000000; ++n) {
+        write_number(*store, round, n);
+        if (write(pipe_out, &n, sizeof n) != sizeof n) break;
+    }
+    _exit(0);
+}
+
+TEST(SqliteStoreDurability, EveryAcknowledgedWriteSurvivesSigkill) {
+    testing::TempDir dir;
+    const auto file = dir / "store.db";
+    std::mt19937 rng(20261227);
+    constexpr int rounds = 40;
+    std::vector<int> acknowledged(rounds, -1);  // highest number the child reported, per round
+
+    for (int round = 0; round < rounds; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            child_writes(file, round, fds[1]);
+        }
+        close(fds[1]);
+        // Wait for a random number of acknowledgements (-1 kills it while it may still be
+        // opening the file), then let a random short while pass before the kill.
+        const int wait_for = std::uniform_int_distribution<int>(-1, 300)(rng);
+        int n = -1;
+        while (acknowledged[static_cast<std::size_t>(round)] < wait_for && read(fds[0], &n, sizeof n) == sizeof n)
+            acknowledged[static_cast<std::size_t>(round)] = n;
+        usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 3000)(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended on its own";
+        while (read(fds[0], &n, sizeof n) == sizeof n) acknowledged[static_cast<std::size_t>(round)] = n;
+        close(fds[0]);
+
+        LogCapture log;  // an intact file opens without a word
+        auto store = SqliteStore::open(file);
+        ASSERT_TRUE(store->persistent());
+        ASSERT_TRUE(log.lines().empty()) << log.lines().front();
+        for (int r = 0; r <= round; ++r)
+            for (int k = 0; k <= acknowledged[static_cast<std::size_t>(r)]; ++k)
+                ASSERT_TRUE(holds_number(*store, r, k)) << "round " << r << " lost write " << k;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find("broken"), std::string::npos) << entry.path();
+}
+
+}  // namespace
+}  // namespace eng
