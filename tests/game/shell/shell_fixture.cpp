@@ -1,5 +1,7 @@
 #include "tests/game/shell/shell_fixture.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <string>
 
@@ -17,7 +19,31 @@ std::filesystem::path fresh_dir() {
 }
 }  // namespace
 
-ShellTest::ShellTest() : dir_(fresh_dir()) { ResetGlobalsForTest(); }
+void RecordingStore::set(std::string_view key, eng::StoreValue value) {
+    std::lock_guard lock(mutex_);
+    if (write_budget == 0) return;
+    if (write_budget > 0) --write_budget;
+    writes_.push_back({std::string(key), value, std::this_thread::get_id()});
+    inner_->set(key, std::move(value));
+}
+
+std::vector<RecordingStore::Write> RecordingStore::writes() const {
+    std::lock_guard lock(mutex_);
+    return writes_;
+}
+
+std::vector<std::string> RecordingStore::written_keys() const {
+    std::vector<std::string> keys;
+    for (const Write& w : writes()) keys.push_back(w.key);
+    return keys;
+}
+
+void RecordingStore::clear_writes() {
+    std::lock_guard lock(mutex_);
+    writes_.clear();
+}
+
+ShellTest::ShellTest() : dir_(fresh_dir()), memory_(std::make_shared<eng::MemoryStore>()) { ResetGlobalsForTest(); }
 
 ShellTest::~ShellTest() {
     app_.reset();
@@ -26,8 +52,8 @@ ShellTest::~ShellTest() {
     std::filesystem::remove_all(dir_, ec);
 }
 
-void ShellTest::make_app(std::shared_ptr<eng::KeyValueStore> store) {
-    store_ = store ? std::move(store) : std::make_shared<eng::MemoryStore>();
+void ShellTest::make_app(std::shared_ptr<eng::KeyValueStore> backing) {
+    store_ = std::make_shared<RecordingStore>(backing ? std::move(backing) : memory_);
     host_ = std::make_shared<eng::InProcessHost>();
     files_ = std::make_shared<eng::FileSystem>(dir_ / "data");
     audio_ = std::make_shared<eng::RecordingAudio>();
@@ -40,8 +66,8 @@ void ShellTest::make_app(std::shared_ptr<eng::KeyValueStore> store) {
     app_ = std::make_unique<GameApp>(std::move(services));
 }
 
-void ShellTest::launch(int w, int h, std::shared_ptr<eng::KeyValueStore> store) {
-    make_app(std::move(store));
+void ShellTest::launch(int w, int h, std::shared_ptr<eng::KeyValueStore> backing) {
+    make_app(std::move(backing));
     app_->on_load();
     app_->on_surface_created(w, h);
     app_->on_frame();

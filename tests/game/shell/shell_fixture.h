@@ -5,6 +5,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/host/in_process_host.h"
@@ -15,20 +19,50 @@
 #include "engine/services/services.h"
 #include "game/shell/game_app.h"
 
+// A store over another one that records every write (key, value, thread) and can stand for a
+// process killed after `write_budget` writes: later writes are dropped.
+class RecordingStore final : public eng::KeyValueStore {
+public:
+    struct Write {
+        std::string key;
+        eng::StoreValue value;
+        std::thread::id thread;
+    };
+    explicit RecordingStore(std::shared_ptr<eng::KeyValueStore> inner) : inner_(std::move(inner)) {}
+
+    [[nodiscard]] std::optional<eng::StoreValue> get(std::string_view key) const override { return inner_->get(key); }
+    void set(std::string_view key, eng::StoreValue value) override;
+    [[nodiscard]] std::vector<std::pair<std::string, eng::StoreValue>> entries() const override {
+        return inner_->entries();
+    }
+
+    [[nodiscard]] std::vector<Write> writes() const;
+    [[nodiscard]] std::vector<std::string> written_keys() const;
+    void clear_writes();
+    int write_budget = -1;  // -1: no limit
+
+private:
+    std::shared_ptr<eng::KeyValueStore> inner_;
+    mutable std::mutex mutex_;
+    std::vector<Write> writes_;
+};
+
 class ShellTest : public ::testing::Test {
 protected:
     ShellTest();
     ~ShellTest() override;
 
-    // Services on `store` (a fresh MemoryStore when null); the app is made, not loaded.
-    void make_app(std::shared_ptr<eng::KeyValueStore> store = nullptr);
+    // Services on `backing` (the MemoryStore `memory_` when null), seen through `store_`; the
+    // app is made, not loaded.
+    void make_app(std::shared_ptr<eng::KeyValueStore> backing = nullptr);
     // make_app, host entry, surface of w x h pixels, one frame.
-    void launch(int w = 1080, int h = 2340, std::shared_ptr<eng::KeyValueStore> store = nullptr);
+    void launch(int w = 1080, int h = 2340, std::shared_ptr<eng::KeyValueStore> backing = nullptr);
     // Drops the app (the process ends) and resets the globals, as a new process starts.
     void end_process();
 
     std::filesystem::path dir_;
-    std::shared_ptr<eng::KeyValueStore> store_;
+    std::shared_ptr<eng::KeyValueStore> memory_;  // outlives end_process(), like a file
+    std::shared_ptr<RecordingStore> store_;
     std::shared_ptr<eng::InProcessHost> host_;
     std::shared_ptr<eng::RecordingAudio> audio_;
     std::shared_ptr<eng::FileSystem> files_;

@@ -1,0 +1,169 @@
+#include <cmath>
+#include <limits>
+
+#include "engine/core/node.h"
+#include "engine/services/random.h"
+#include "game/shell/globals.h"
+#include "game/shell/store.h"
+#include "tests/game/shell/shell_fixture.h"
+
+namespace {
+
+const std::vector<std::string> kFirstInstallOrder = {
+    "UDDiamond",      "UDUnlockLevel", "UDPlayerAvtar", "UDPlayerName", "PlayerAvtar", "RunningCountry",
+    "MusicVolume",    "SoundVolume",   "ModelCTR",      "IsInstallFirst"};
+
+std::vector<std::string> with_spin(std::vector<std::string> keys) {
+    keys.push_back("SpinCTR");
+    return keys;
+}
+
+}  // namespace
+
+TEST_F(ShellTest, FirstLaunchWritesTheDefaultsLastTheFlagThenLoadsThem) {
+    launch();
+    EXPECT_EQ(store_->written_keys(), with_spin(kFirstInstallOrder));
+    EXPECT_TRUE(getUDbool("IsInstallFirst"));
+    EXPECT_EQ(getUDint("UDDiamond"), 2000);
+    EXPECT_EQ(getUDint("ModelCTR"), 0);
+    EXPECT_EQ(getUDint("PlayerAvtar"), 1);
+    EXPECT_EQ(getUDint("SpinCTR"), 0);
+    EXPECT_EQ(WhichLevel, 1);
+    EXPECT_EQ(PlayerAvtar, 1);
+    EXPECT_EQ(PlayerName, "Player8862");
+    EXPECT_EQ(RunningCountry, 1);
+    EXPECT_EQ(MusicVolume, 1.0f);
+    EXPECT_EQ(SoundVolume, 1.0f);
+    EXPECT_EQ(audio_->music_volume(), 1.0f);
+    EXPECT_EQ(audio_->effects_volume(), 1.0f);
+}
+
+TEST_F(ShellTest, LaterLaunchLoadsTheStoreAndResetsOnlySpinCTR) {
+    launch();
+    setUDint("UDDiamond", 35);
+    setUDint("UDUnlockLevel", 42);
+    setUDint("UDPlayerAvtar", 7);
+    setUDstring("UDPlayerName", "Ana");
+    setUDint("RunningCountry", 6);
+    setUDfloat("MusicVolume", 0.0f);
+    setUDfloat("SoundVolume", 0.53f);
+    setUDint("SpinCTR", 4);
+    end_process();
+
+    launch();
+    EXPECT_EQ(store_->written_keys(), std::vector<std::string>{"SpinCTR"});
+    EXPECT_EQ(getUDint("SpinCTR"), 0);
+    EXPECT_EQ(getUDint("UDDiamond"), 35);
+    EXPECT_EQ(WhichLevel, 42);
+    EXPECT_EQ(PlayerAvtar, 7);
+    EXPECT_EQ(PlayerName, "Ana");
+    EXPECT_EQ(RunningCountry, 6);
+    EXPECT_EQ(MusicVolume, 0.0f);
+    EXPECT_EQ(SoundVolume, 0.53f);
+    EXPECT_EQ(audio_->music_volume(), 0.0f);
+    EXPECT_EQ(audio_->effects_volume(), 0.53f);
+}
+
+TEST_F(ShellTest, FirstInstallKilledBeforeItsFlagIsDoneAgainOnTheNextLaunch) {
+    make_app();
+    store_->write_budget = 9;  // the process dies right before "IsInstallFirst"
+    app_->on_load();
+    app_->on_surface_created(1080, 2340);
+    EXPECT_FALSE(memory_->get_bool("IsInstallFirst"));
+    end_process();
+
+    launch();
+    EXPECT_EQ(store_->written_keys(), with_spin(kFirstInstallOrder));
+    EXPECT_TRUE(getUDbool("IsInstallFirst"));
+    EXPECT_EQ(getUDint("UDDiamond"), 2000);
+    EXPECT_EQ(PlayerName, "Player8862");
+}
+
+TEST_F(ShellTest, OutOfRangeStoredValuesAreReplacedByTheirFirstInstallValue) {
+    struct Bad {
+        const char* key;
+        eng::StoreValue value;
+        eng::StoreValue repaired;
+    };
+    const Bad cases[] = {
+        {"UDUnlockLevel", 0, 1},
+        {"UDPlayerAvtar", 13, 1},
+        {"RunningCountry", 12, 1},
+        {"RunningCountry", -3, 1},
+        {"MusicVolume", 1.5f, 1.0f},
+        {"SoundVolume", -0.1f, 1.0f},
+        {"SoundVolume", std::numeric_limits<float>::quiet_NaN(), 1.0f},
+        {"UDPlayerAvtar", std::string("seven"), 1},  // another type reads as 0
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.key);
+        end_process();
+        memory_->set_bool("IsInstallFirst", true);
+        for (const char* key : {"UDUnlockLevel", "UDPlayerAvtar", "RunningCountry"}) memory_->set_int(key, 5);
+        for (const char* key : {"MusicVolume", "SoundVolume"}) memory_->set_float(key, 0.5f);
+        memory_->set(c.key, c.value);
+        eng::LogCapture log;
+        launch();
+        EXPECT_EQ(memory_->get(c.key), c.repaired);
+        int warnings = 0;
+        for (const std::string& line : log.lines()) warnings += line.find(c.key) != std::string::npos;
+        EXPECT_EQ(warnings, 1);
+        // The others keep their stored values.
+        EXPECT_EQ(WhichLevel, std::string(c.key) == "UDUnlockLevel" ? 1 : 5);
+        EXPECT_EQ(PlayerAvtar, std::string(c.key) == "UDPlayerAvtar" ? 1 : 5);
+        EXPECT_EQ(RunningCountry, std::string(c.key) == "RunningCountry" ? 1 : 5);
+        EXPECT_EQ(MusicVolume, std::string(c.key) == "MusicVolume" ? 1.0f : 0.5f);
+        EXPECT_EQ(SoundVolume, std::string(c.key) == "SoundVolume" ? 1.0f : 0.5f);
+    }
+}
+
+TEST_F(ShellTest, BackgroundStopsTheLoopAndParksTheVolumesForegroundRestoresTheGlobals) {
+    launch();
+    auto ticks = std::make_shared<int>(0);
+    app_->engine().running_scene()->schedule([ticks](float) { ++*ticks; }, 0.0f, 0, 0.0f, "count");
+    app_->on_frame();
+    const int before = *ticks;
+
+    app_->on_background();
+    EXPECT_FALSE(app_->engine().loop_running());
+    EXPECT_EQ(audio_->effects_volume(), 9.99999994e-9f);
+    EXPECT_EQ(audio_->music_volume(), 9.99999994e-9f);
+    EXPECT_TRUE(audio_->current_music().has_value());  // plays on, inaudibly
+    app_->on_frame();
+    app_->on_frame();
+    EXPECT_EQ(*ticks, before);
+
+    SoundVolume = 0.25f;  // the settings keep the globals current
+    MusicVolume = 0.0f;
+    app_->on_foreground();
+    EXPECT_TRUE(app_->engine().loop_running());
+    EXPECT_EQ(audio_->effects_volume(), 0.25f);
+    EXPECT_EQ(audio_->music_volume(), 0.0f);
+    app_->on_frame();
+    EXPECT_GT(*ticks, before);
+}
+
+TEST_F(ShellTest, SecondHostEntryReplacesTheDelegateAndLaunchesOnce) {
+    make_app();
+    app_->on_load();
+    app_->on_load();
+    app_->on_surface_created(1080, 2340);
+    EXPECT_TRUE(app_->launched());
+    store_->clear_writes();
+    app_->on_surface_created(1080, 2160);  // the surface made again: no second launch
+    EXPECT_TRUE(store_->written_keys().empty());
+    EXPECT_EQ(app_->engine().frame_size(), eng::Size(1080, 2160));
+}
+
+TEST_F(ShellTest, WhichModelIsDrawnOnFirstReadFromTheEnginesTwister) {
+    make_app();
+    std::mt19937 same(7u);
+    const auto expected = static_cast<int>(eng::uniform_int(same, 1, 5));
+    const int model = WhichModel;
+    EXPECT_EQ(model, expected);
+    EXPECT_EQ(int(WhichModel), model);  // drawn once
+    WhichModel = 3;                     // the model chooser
+    EXPECT_EQ(int(WhichModel), 3);
+    launch();
+    EXPECT_EQ(int(WhichModel), 3);  // never loaded from the store
+}
