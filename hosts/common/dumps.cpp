@@ -1,0 +1,92 @@
+#include "hosts/common/dumps.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "engine/core/node.h"
+#include "engine/graphics/sprite.h"
+#include "engine/services/key_value_store.h"
+
+namespace hosts {
+namespace {
+
+// Quotes text for a one-line dump: backslash, quote and control characters are escaped.
+std::string quote_text(std::string_view s) {
+    std::string out = "\"";
+    for (const char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(c));
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+
+void dump_node(const eng::Node& node, int depth, std::string& out) {
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    out += node.kind();
+    out += " name=" + quote_text(node.name());
+    out += " tag=" + std::to_string(node.tag());
+    out += " z=" + std::to_string(node.local_z());
+    out += " pos=(" + num(node.position().x) + "," + num(node.position().y) + ")";
+    out += " scale=(" + num(node.scale_x()) + "," + num(node.scale_y()) + ")";
+    out += " rot=" + num(node.rotation());
+    out += " opacity=" + std::to_string(node.opacity());
+    out += " visible=" + std::string(node.visible() ? "1" : "0");
+    if (const auto image = shown_image(node)) out += " image=" + quote_text(*image);
+    else if (const std::string shown = node.describe(); !shown.empty()) out += " text=" + quote_text(shown);
+    out += '\n';
+    for (const auto& child : node.children()) dump_node(*child, depth + 1, out);
+}
+
+}  // namespace
+
+std::optional<std::string> shown_image(const eng::Node& node) {
+    const auto* sprite = dynamic_cast<const eng::Sprite*>(&node);
+    if (!sprite || sprite->file().empty()) return std::nullopt;
+    return sprite->file();
+}
+
+std::string dump_tree(const eng::Node& root) {
+    std::string out;
+    dump_node(root, 0, out);
+    return out;
+}
+
+std::string dump_store(const eng::KeyValueStore& store) {
+    std::string out;
+    for (const auto& [key, value] : store.entries()) {
+        out += key;
+        out += '\t';
+        out += eng::store_type_name(value);
+        out += '\t';
+        out += eng::store_value_text(value);
+        out += '\n';
+    }
+    return out;
+}
+
+void drawing_order(const eng::Node& node, std::vector<const eng::Node*>& out) {
+    const auto& kids = node.children();
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->local_z() < 0; ++i) drawing_order(*kids[i], out);
+    out.push_back(&node);
+    for (; i < kids.size(); ++i) drawing_order(*kids[i], out);
+}
+
+}  // namespace hosts

@@ -1,0 +1,55 @@
+#include "hosts/common/options.h"
+
+#include <charconv>
+
+namespace hosts {
+
+const char* const kSessionOptionsHelp =
+    "  --device WxH        device frame in pixels (default 1080x2340)\n"
+    "  --data DIR          data folder: the store and the pictures; the gallery goes beside it\n"
+    "  --assets DIR        searched for asset files before the art pack (repeatable)\n"
+    "  --seed N            seed of every random source\n"
+    "  --time \"YYYY-MM-DD HH:MM:SS\"  the local time the game sees at the start\n";
+
+std::filesystem::path default_assets_dir() { return DRESSUP_ART_PACK_DIR; }
+
+std::optional<std::string_view> option_value(int argc, char** argv, int& i) {
+    if (i + 1 >= argc) return std::nullopt;
+    return std::string_view(argv[++i]);
+}
+
+std::optional<std::uint32_t> parse_u32(std::string_view text) {
+    std::uint32_t v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc{} || p != text.data() + text.size() || text.empty()) return std::nullopt;
+    return v;
+}
+
+bool take_session_option(int argc, char** argv, int& i, SessionOptions& options, std::string& error) {
+    const std::string_view name = argv[i];
+    if (name != "--device" && name != "--data" && name != "--assets" && name != "--seed" && name != "--time")
+        return false;
+    const auto value = option_value(argc, argv, i);
+    if (!value) {
+        error = std::string(name) + " needs a value";
+        return true;
+    }
+    if (name == "--device") {
+        if (auto d = parse_device(*value)) options.device = *d;
+        else error = "--device takes WIDTHxHEIGHT in pixels, such as 1080x2340";
+    } else if (name == "--data") {
+        options.data_dir = std::string(*value);
+    } else if (name == "--assets") {
+        options.assets.emplace_back(std::string(*value));
+    } else if (name == "--seed") {
+        if (auto s = parse_u32(*value)) options.seed = *s;
+        else error = "--seed takes a whole number from 0 to 4294967295";
+    } else if (auto t = eng::parse_local_time(*value)) {
+        options.time = *t;
+    } else {
+        error = "--time takes \"YYYY-MM-DD HH:MM:SS\"";
+    }
+    return true;
+}
+
+}  // namespace hosts

@@ -1,0 +1,171 @@
+#include "hosts/common/script.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace hosts {
+namespace {
+
+// Argument kinds, one letter each: f a finite number, t seconds (finite, not negative),
+// n a count (whole, not negative), i a whole number, b 0 or 1, s one word.
+struct Spec {
+    std::string_view name;
+    Op op;
+    std::string_view args;
+    std::string_view usage;
+};
+
+constexpr std::array kCommands{
+    Spec{"wait", Op::wait, "t", "wait SECONDS"},
+    Spec{"frames", Op::frames, "n", "frames N"},
+    Spec{"tap", Op::tap, "ff", "tap X Y"},
+    Spec{"drag", Op::drag, "fffft", "drag X1 Y1 X2 Y2 SECONDS"},
+    Spec{"down", Op::down, "ff", "down X Y"},
+    Spec{"move", Op::move, "ff", "move X Y"},
+    Spec{"up", Op::up, "ff", "up X Y"},
+    Spec{"back", Op::back, "", "back"},
+    Spec{"tap-image", Op::tap_image, "s", "tap-image NAME"},
+    Spec{"reward", Op::reward, "s", "reward KEY"},
+    Spec{"background", Op::background, "", "background"},
+    Spec{"foreground", Op::foreground, "", "foreground"},
+    Spec{"shot", Op::shot, "s", "shot FILE"},
+    Spec{"tree", Op::tree, "s", "tree FILE"},
+    Spec{"store", Op::store, "s", "store FILE"},
+    Spec{"calls", Op::calls, "s", "calls FILE"},
+};
+
+struct HostSpec {
+    std::string_view name;
+    HostOp op;
+    std::string_view args;
+    std::string_view usage;
+};
+
+constexpr std::array kHostCommands{
+    HostSpec{"pause", HostOp::pause, "", "host pause"},
+    HostSpec{"resume", HostOp::resume, "", "host resume"},
+    HostSpec{"rect", HostOp::rect, "b", "host rect 0|1"},
+    HostSpec{"internet", HostOp::internet, "b", "host internet 0|1"},
+    HostSpec{"photo", HostOp::photo, "s", "host photo PATH"},
+    HostSpec{"alert", HostOp::alert, "si", "host alert ID WHICH"},
+    HostSpec{"reward-mode", HostOp::reward_mode, "s", "host reward-mode pay|never"},
+    HostSpec{"reward-interstitial", HostOp::reward_interstitial, "s", "host reward-interstitial KEY"},
+};
+
+// Frames and seconds are bounded so that a typo cannot keep a CI job busy for hours.
+constexpr double kMaxCount = 10'000'000;
+constexpr double kMaxSeconds = 24 * 3600;
+
+std::vector<std::string_view> split_words(std::string_view s) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r')) ++i;
+        const std::size_t start = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '\r') ++i;
+        if (i > start) words.push_back(s.substr(start, i - start));
+    }
+    return words;
+}
+
+std::optional<double> to_number(std::string_view word) {
+    double v = 0;
+    const auto* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, v);
+    if (ec != std::errc{} || ptr != end || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// Fills `out` from `words` by `kinds`; an error message on the first bad word.
+std::optional<std::string> read_args(std::string_view kinds, const std::vector<std::string_view>& words,
+                                     std::string_view usage, Command& out) {
+    if (words.size() != kinds.size())
+        return "expected " + std::to_string(kinds.size()) + " argument" + (kinds.size() == 1 ? "" : "s") +
+               " (" + std::string(usage) + "), got " + std::to_string(words.size());
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        const std::string_view w = words[k];
+        const char kind = kinds[k];
+        if (kind == 's') {
+            out.text = std::string(w);
+            continue;
+        }
+        const auto v = to_number(w);
+        const std::string quoted = "'" + std::string(w) + "'";
+        if (!v) return quoted + " is not a number (" + std::string(usage) + ")";
+        const bool whole = std::floor(*v) == *v;
+        switch (kind) {
+            case 't':
+                if (*v < 0 || *v > kMaxSeconds) return quoted + ": seconds must be between 0 and 86400";
+                break;
+            case 'n':
+                if (!whole || *v < 0 || *v > kMaxCount) return quoted + ": expected a whole count from 0 to 10000000";
+                break;
+            case 'i':
+                if (!whole || std::abs(*v) > std::numeric_limits<int>::max()) return quoted + ": expected a whole number";
+                break;
+            case 'b':
+                if (*v != 0 && *v != 1) return quoted + ": expected 0 or 1";
+                break;
+            default:
+                break;
+        }
+        out.numbers.push_back(*v);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<Command, ScriptError, std::monostate> parse_line(std::string_view line, int line_number) {
+    if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    auto words = split_words(line);
+    if (words.empty()) return std::monostate{};
+    Command cmd;
+    cmd.line = line_number;
+    const std::string_view name = words.front();
+    words.erase(words.begin());
+    auto fail = [&](std::string message) { return ScriptError{line_number, std::move(message)}; };
+
+    if (name == "host") {
+        if (words.empty()) return fail("host needs a callback: pause, resume, rect, internet, photo, alert, reward-mode, reward-interstitial");
+        const std::string_view sub = words.front();
+        words.erase(words.begin());
+        for (const auto& spec : kHostCommands) {
+            if (spec.name != sub) continue;
+            cmd.op = Op::host;
+            cmd.host_op = spec.op;
+            if (auto err = read_args(spec.args, words, spec.usage, cmd)) return fail(*err);
+            if (spec.op == HostOp::reward_mode && cmd.text != "pay" && cmd.text != "never")
+                return fail("'" + cmd.text + "': reward mode is pay or never");
+            return cmd;
+        }
+        return fail("unknown host callback '" + std::string(sub) + "'");
+    }
+    for (const auto& spec : kCommands) {
+        if (spec.name != name) continue;
+        cmd.op = spec.op;
+        if (auto err = read_args(spec.args, words, spec.usage, cmd)) return fail(*err);
+        return cmd;
+    }
+    return fail("unknown command '" + std::string(name) + "'");
+}
+
+ParseResult parse_script(std::string_view text) {
+    std::vector<Command> commands;
+    std::size_t pos = 0;
+    for (int number = 1;; ++number) {
+        const auto eol = text.find('\n', pos);
+        const std::string_view line = text.substr(pos, eol == std::string_view::npos ? eol : eol - pos);
+        auto parsed = parse_line(line, number);
+        if (auto* err = std::get_if<ScriptError>(&parsed)) return *err;
+        if (auto* cmd = std::get_if<Command>(&parsed)) commands.push_back(std::move(*cmd));
+        if (eol == std::string_view::npos) break;
+        pos = eol + 1;
+    }
+    return commands;
+}
+
+}  // namespace hosts

@@ -1,0 +1,101 @@
+#pragma once
+// One run of the game inside a desktop-side host: the services wired up (store, files, audio,
+// random sources, clock, host bridge), the game's HostApp, and the simulated phone host. The
+// desktop window and the headless runner both drive the game through this, and this drives it
+// only through the HostApp surface; the engine is read (tree, scene, frame size), not driven.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/types.h"
+#include "engine/host/host_app.h"
+#include "engine/services/local_clock.h"
+#include "engine/services/services.h"
+#include "hosts/common/sim_host.h"
+
+namespace eng {
+class Engine;
+class FixedClock;
+class InProcessHost;
+}  // namespace eng
+
+namespace hosts {
+
+struct DeviceSize {
+    int width = 1080;
+    int height = 2340;
+};
+// "1080x2340"; nothing for anything else (each side 1..16384).
+[[nodiscard]] std::optional<DeviceSize> parse_device(std::string_view text);
+
+struct SessionOptions {
+    DeviceSize device;
+    std::filesystem::path data_dir;             // the writable directory; holds the store
+    std::vector<std::filesystem::path> assets;  // searched first, in this order
+    std::optional<std::uint32_t> seed;          // every random source; none: the device's entropy
+    std::optional<eng::LocalTime> time;         // the local time at the start; none: the system clock
+    std::shared_ptr<eng::AudioPlayer> audio;    // none: a recording player
+    SimulatedHost::Say say;                     // where the simulated host's lines go
+};
+
+// Builds the game on the services it is given.
+using AppFactory = std::function<std::unique_ptr<eng::HostApp>(const eng::Services&)>;
+
+class Session {
+public:
+    Session(SessionOptions options, const AppFactory& make_app);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The host entry and the surface, as a phone host does on start.
+    void start();
+    // One frame: host time and the local clock move by one frame interval, then on_frame.
+    // In the background no frame is drawn (as on a phone), but host time still passes.
+    void frame();
+    void frames(int n);
+    // Whole frames until at least `seconds` have passed.
+    void wait(double seconds);
+
+    void touch(eng::HostTouchPhase phase, int id, eng::Vec2 design_point);
+    void back();
+    void background();
+    void foreground();
+    [[nodiscard]] bool in_background() const { return background_; }
+
+    // Design points (y up) to view pixels (y down) of this device.
+    [[nodiscard]] eng::Vec2 design_to_view(eng::Vec2 design) const;
+
+    [[nodiscard]] eng::HostApp& app() { return *app_; }
+    [[nodiscard]] SimulatedHost& host() { return *host_; }
+    [[nodiscard]] eng::InProcessHost& bridge() { return *bridge_; }
+    [[nodiscard]] const eng::Services& services() const { return services_; }
+    // The game's engine, once started.
+    [[nodiscard]] eng::Engine* engine() const { return engine_; }
+    [[nodiscard]] const SessionOptions& options() const { return options_; }
+    [[nodiscard]] double host_time() const { return host_time_; }
+    [[nodiscard]] double frame_interval() const;
+
+private:
+    void pass_time(double seconds);
+
+    SessionOptions options_;
+    eng::Services services_;
+    std::shared_ptr<eng::InProcessHost> bridge_;
+    std::shared_ptr<eng::FixedClock> fixed_clock_;  // when the time is fixed
+    std::unique_ptr<eng::HostApp> app_;
+    std::unique_ptr<SimulatedHost> host_;
+    eng::Engine* engine_ = nullptr;
+    double host_time_ = 0;
+    double clock_carry_ = 0;  // part of a second not yet on the fixed clock
+    bool background_ = false;
+};
+
+// The gallery folder beside a data folder: ".../data" -> ".../gallery".
+[[nodiscard]] std::filesystem::path gallery_beside(const std::filesystem::path& data_dir);
+
+}  // namespace hosts

@@ -1,0 +1,153 @@
+// dressup-headless: the game without a window, on the virtual clock, driven by a script or by
+// the random-input soak. Exit status: 0 done, 1 an invariant broke in the soak, 2 a bad
+// command line, script line or script command.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "engine/services/local_clock.h"
+#include "game/shell/game_app.h"
+#include "hosts/common/options.h"
+#include "hosts/common/session.h"
+#include "hosts/headless/monkey.h"
+#include "hosts/headless/runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: dressup-headless [options] [--script FILE | --monkey SEED --events N]\n"
+    "  --script FILE       run the commands in FILE (default: standard input; '-' too)\n"
+    "  --shots DIR         where relative shot files go (default: the working directory)\n"
+    "  --monkey SEED       random-input soak with that seed instead of a script\n"
+    "  --events N          events of the soak (default 1000)\n"
+    "  --verbose           the soak prints every event\n";
+
+constexpr const char* kDefaultTime = "2026-01-15 12:00:00";
+constexpr std::uint32_t kDefaultSeed = 1;
+
+int usage_error(const std::string& message) {
+    std::fprintf(stderr, "dressup-headless: %s\n%s%s", message.c_str(), kUsage, hosts::kSessionOptionsHelp);
+    return 2;
+}
+
+// A data folder of its own for a run that names none, removed at the end: a headless run
+// never touches the player's real progress.
+class TempData {
+public:
+    TempData() {
+        std::string pattern = (fs::temp_directory_path() / "dressup-headless-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) root_ = pattern;
+    }
+    ~TempData() {
+        std::error_code ec;
+        if (!root_.empty()) fs::remove_all(root_, ec);
+    }
+    [[nodiscard]] fs::path data() const { return root_ / "data"; }
+    [[nodiscard]] bool ok() const { return !root_.empty(); }
+
+private:
+    fs::path root_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    hosts::SessionOptions options;
+    std::optional<std::string> script_file;
+    fs::path shots = ".";
+    std::optional<std::uint32_t> monkey_seed;
+    int events = 1000;
+    bool verbose = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string error;
+        if (hosts::take_session_option(argc, argv, i, options, error)) {
+            if (!error.empty()) return usage_error(error);
+            continue;
+        }
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s%s", kUsage, hosts::kSessionOptionsHelp);
+            return 0;
+        }
+        if (arg == "--verbose") {
+            verbose = true;
+            continue;
+        }
+        const auto value = hosts::option_value(argc, argv, i);
+        if (!value) return usage_error(std::string(arg) + (arg.starts_with("--") ? " needs a value" : ": unknown argument"));
+        if (arg == "--script") {
+            script_file = std::string(*value);
+        } else if (arg == "--shots") {
+            shots = std::string(*value);
+        } else if (arg == "--monkey") {
+            monkey_seed = hosts::parse_u32(*value);
+            if (!monkey_seed) return usage_error("--monkey takes a seed, a whole number");
+        } else if (arg == "--events") {
+            const auto n = hosts::parse_u32(*value);
+            if (!n || *n > 100'000'000) return usage_error("--events takes a count");
+            events = static_cast<int>(*n);
+        } else {
+            return usage_error("unknown option " + std::string(arg));
+        }
+    }
+    if (script_file && monkey_seed) return usage_error("--script and --monkey do not go together");
+
+    TempData temp;
+    if (options.data_dir.empty()) {
+        if (!temp.ok()) return usage_error("cannot make a temporary data folder; pass --data DIR");
+        options.data_dir = temp.data();
+    }
+    options.assets.push_back(hosts::default_assets_dir());
+    if (!options.seed) options.seed = monkey_seed ? *monkey_seed : kDefaultSeed;
+    if (!options.time) options.time = eng::parse_local_time(kDefaultTime);
+    std::error_code ec;
+    fs::create_directories(options.data_dir, ec);
+
+    auto make_session = [&] {
+        auto session = std::make_unique<hosts::Session>(
+            options, [](const eng::Services& s) { return std::make_unique<GameApp>(s); });
+        session->start();
+        return session;
+    };
+
+    if (monkey_seed) {
+        hosts::install_crash_handler();
+        if (auto failure = hosts::run_monkey(*monkey_seed, events, make_session, verbose)) {
+            std::printf("monkey: seed %u, event %d: %s\n", failure->seed, failure->event, failure->message.c_str());
+            return 1;
+        }
+        std::printf("monkey: seed %u: %d events, every invariant held\n", *monkey_seed, events);
+        return 0;
+    }
+
+    std::string text;
+    if (!script_file || *script_file == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), {});
+    } else {
+        std::ifstream in(*script_file, std::ios::binary);
+        if (!in) return usage_error("cannot read script " + *script_file);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    auto parsed = hosts::parse_script(text);
+    if (auto* err = std::get_if<hosts::ScriptError>(&parsed)) {
+        std::fprintf(stderr, "%s\n", err->to_string().c_str());
+        return 2;
+    }
+    fs::create_directories(shots, ec);
+    auto session = make_session();
+    hosts::ScriptRunner runner(*session, shots);
+    if (auto err = runner.run(std::get<std::vector<hosts::Command>>(parsed))) {
+        std::fprintf(stderr, "%s\n", err->to_string().c_str());
+        return 2;
+    }
+    return 0;
+}

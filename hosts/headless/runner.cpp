@@ -1,0 +1,146 @@
+#include "hosts/headless/runner.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/core/engine.h"
+#include "engine/host/in_process_host.h"
+#include "engine/services/key_value_store.h"
+#include "hosts/common/dumps.h"
+#include "hosts/common/frame.h"
+#include "hosts/common/session.h"
+
+namespace hosts {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kScriptTouch = 0;  // every script touch is the same finger
+
+eng::Vec2 point(const Command& c, std::size_t first) {
+    return {static_cast<float>(c.numbers[first]), static_cast<float>(c.numbers[first + 1])};
+}
+
+bool ends_with_name(std::string_view path, std::string_view name) {
+    if (path == name) return true;
+    return path.size() > name.size() && path.ends_with(name) && path[path.size() - name.size() - 1] == '/';
+}
+
+}  // namespace
+
+const eng::Node* find_image(const eng::Node& scene, std::string_view image) {
+    std::vector<const eng::Node*> order;
+    drawing_order(scene, order);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const eng::Node* node = *it;
+        if (!node->visible_in_tree()) continue;
+        if (const auto file = shown_image(*node); file && ends_with_name(*file, image)) return node;
+    }
+    return nullptr;
+}
+
+ScriptRunner::ScriptRunner(Session& session, fs::path shots_dir) : session_(session), shots_dir_(std::move(shots_dir)) {}
+
+std::optional<ScriptError> ScriptRunner::run(const std::vector<Command>& commands) {
+    for (const Command& c : commands)
+        if (auto err = run_one(c)) return err;
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::write_text(const std::string& file, const std::string& text) {
+    if (file == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return std::nullopt;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) return "cannot write '" + file + "'";
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::host_command(const Command& c) {
+    SimulatedHost& host = session_.host();
+    const auto flag = [&] { return c.numbers.at(0) != 0; };
+    switch (c.host_op) {
+        case HostOp::pause: host.post([](eng::HostApp& a) { a.on_ad_pause(); }); break;
+        case HostOp::resume: host.post([](eng::HostApp& a) { a.on_ad_resume(); }); break;
+        case HostOp::rect: host.post([v = flag()](eng::HostApp& a) { a.on_rect_callback(v); }); break;
+        case HostOp::internet: host.post([v = flag()](eng::HostApp& a) { a.on_internet_callback(v); }); break;
+        case HostOp::photo: host.post([p = c.text](eng::HostApp& a) { a.on_image_picker(p); }); break;
+        case HostOp::alert: host.answer_alert(c.text, static_cast<int>(c.numbers.at(0))); break;
+        case HostOp::reward_mode: host.set_pay_rewards(c.text == "pay"); break;
+        case HostOp::reward_interstitial:
+            host.post([k = c.text](eng::HostApp& a) { a.on_reward_interstitial_purchased(k); });
+            break;
+    }
+    return std::nullopt;
+}
+
+std::optional<ScriptError> ScriptRunner::run_one(const Command& c) {
+    auto fail = [&](std::string message) { return ScriptError{c.line, std::move(message)}; };
+    eng::Engine* engine = session_.engine();
+    const eng::Scene* scene = engine ? engine->running_scene() : nullptr;
+    using Phase = eng::HostTouchPhase;
+    switch (c.op) {
+        case Op::wait: session_.wait(c.numbers[0]); break;
+        case Op::frames: session_.frames(static_cast<int>(c.numbers[0])); break;
+        case Op::tap:
+            session_.touch(Phase::down, kScriptTouch, point(c, 0));
+            session_.touch(Phase::up, kScriptTouch, point(c, 0));
+            break;
+        case Op::drag: {
+            const eng::Vec2 from = point(c, 0), to = point(c, 2);
+            const int steps = std::max(1, static_cast<int>(c.numbers[4] / session_.frame_interval() + 0.5));
+            session_.touch(Phase::down, kScriptTouch, from);
+            for (int i = 1; i <= steps; ++i) {
+                session_.frame();
+                const float t = static_cast<float>(i) / static_cast<float>(steps);
+                session_.touch(Phase::move, kScriptTouch, from + (to - from) * t);
+            }
+            session_.touch(Phase::up, kScriptTouch, to);
+            break;
+        }
+        case Op::down: session_.touch(Phase::down, kScriptTouch, point(c, 0)); break;
+        case Op::move: session_.touch(Phase::move, kScriptTouch, point(c, 0)); break;
+        case Op::up: session_.touch(Phase::up, kScriptTouch, point(c, 0)); break;
+        case Op::back: session_.back(); break;
+        case Op::tap_image: {
+            const eng::Node* node = scene ? find_image(*scene, c.text) : nullptr;
+            if (!node) return fail("no visible sprite shows '" + c.text + "'");
+            const eng::Size size = node->content_size();
+            const eng::Vec2 centre = node->to_world_space({size.width * 0.5f, size.height * 0.5f});
+            session_.touch(Phase::down, kScriptTouch, centre);
+            session_.touch(Phase::up, kScriptTouch, centre);
+            break;
+        }
+        case Op::reward:
+            session_.host().post([k = c.text](eng::HostApp& a) { a.on_reward_purchased(k); });
+            break;
+        case Op::host:
+            if (auto err = host_command(c)) return fail(*err);
+            break;
+        case Op::background: session_.background(); break;
+        case Op::foreground: session_.foreground(); break;
+        case Op::shot: {
+            if (!engine) return fail("no frame to shoot: the game has not started");
+            fs::path file = c.text;
+            if (file.is_relative()) file = shots_dir_ / file;
+            if (!write_frame_png(*engine, file)) return fail("cannot write '" + file.string() + "'");
+            break;
+        }
+        case Op::tree:
+            if (auto err = write_text(c.text, scene ? dump_tree(*scene) : std::string("(no running scene)\n")))
+                return fail(*err);
+            break;
+        case Op::store:
+            if (auto err = write_text(c.text, dump_store(*session_.services().store))) return fail(*err);
+            break;
+        case Op::calls:
+            if (auto err = write_text(c.text, session_.bridge().dump_calls())) return fail(*err);
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace hosts

@@ -1,0 +1,40 @@
+#pragma once
+// Runs parsed script commands against a session. A command that cannot be carried out (an
+// image no visible sprite shows, a file that cannot be written) stops the run like a parse
+// error, with its line number.
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "hosts/common/script.h"
+
+namespace eng {
+class Node;
+}
+
+namespace hosts {
+
+class Session;
+
+class ScriptRunner {
+public:
+    // Relative file names of shot commands go under `shots_dir`; the other dumps are relative
+    // to the working directory. "-" writes a dump to standard output.
+    ScriptRunner(Session& session, std::filesystem::path shots_dir);
+
+    [[nodiscard]] std::optional<ScriptError> run(const std::vector<Command>& commands);
+    [[nodiscard]] std::optional<ScriptError> run_one(const Command& command);
+
+private:
+    [[nodiscard]] std::optional<std::string> host_command(const Command& command);
+    [[nodiscard]] std::optional<std::string> write_text(const std::string& file, const std::string& text);
+
+    Session& session_;
+    std::filesystem::path shots_dir_;
+};
+
+// The first visible sprite showing `image` (its file, or a path ending in it), topmost first:
+// the scene in reverse drawing order.
+[[nodiscard]] const eng::Node* find_image(const eng::Node& scene, std::string_view image);
+
+}  // namespace hosts
