@@ -16,6 +16,7 @@ struct DrawContext {
     float opacity = 1.0f;  // the node's own opacity, 0..1 (no cascade)
     Color3 color;          // the node's tint, multiplied into its pixels (white = unchanged)
     Affine world;          // the same mapping as cr's matrix: content space to target pixels
+    Affine root;           // world (design) space to target pixels, for nodes drawn elsewhere (stencils)
 };
 
 }  // namespace eng

@@ -47,11 +47,25 @@ struct ImageFixture : ::testing::Test {
         return fs;
     }
 
+    void write_bitmap(const std::string& name, const eng::Bitmap& b) {
+        const bool ok = name.ends_with(".jpg") ? eng::write_jpeg(b, dir / name, 95) : eng::write_png(b, dir / name, true);
+        ASSERT_TRUE(ok) << name;
+    }
+
     // A w x h picture of one colour written to the search directory as PNG or JPEG (by name).
     void write_image(const std::string& name, int w, int h, eng::Color4 c = {200, 40, 40, 255}) {
         eng::Bitmap b(w, h);
         b.fill(c);
-        const bool ok = name.ends_with(".jpg") ? eng::write_jpeg(b, dir / name, 95) : eng::write_png(b, dir / name, true);
-        ASSERT_TRUE(ok) << name;
+        write_bitmap(name, b);
     }
 };
+
+// Colours compared channel by channel within a tolerance (filtering, JPEG, rounding).
+inline ::testing::AssertionResult near_color(eng::Color4 got, eng::Color4 want, int tolerance = 3) {
+    auto off = [&](int a, int b) { return a - b > tolerance || b - a > tolerance; };
+    if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b) || off(got.a, want.a))
+        return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ","
+                                             << int(got.a) << ") want (" << int(want.r) << "," << int(want.g) << ","
+                                             << int(want.b) << "," << int(want.a) << ")";
+    return ::testing::AssertionSuccess();
+}

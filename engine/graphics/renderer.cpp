@@ -1,0 +1,144 @@
+#include "engine/graphics/renderer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace eng {
+
+namespace {
+
+struct Item {
+    const Node* node;
+    Affine world;  // content space to target pixels
+    float pass;
+    bool subtree;  // the node's children go with it (own drawing or a rectangle clip)
+};
+
+bool drawable(const Affine& m) {
+    const float det = m.a * m.d - m.b * m.c;
+    return std::isfinite(det) && std::abs(det) > 1e-12f && std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+void collect(const Node& n, const Affine& parent, float pass, std::vector<Item>& out) {
+    if (!n.visible()) return;
+    const Affine m = parent * n.node_to_parent();
+    if (!drawable(m)) return;
+    const float p = n.global_z() != 0.0f ? n.global_z() : pass;
+    if (dynamic_cast<const DrawsOwnChildren*>(&n) || dynamic_cast<const ClipsChildren*>(&n)) {
+        out.push_back({&n, m, p, true});
+        return;
+    }
+    const auto& kids = n.children();
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->local_z() < 0; ++i) collect(*kids[i], m, p, out);
+    out.push_back({&n, m, p, false});
+    for (; i < kids.size(); ++i) collect(*kids[i], m, p, out);
+}
+
+void set_matrix(cairo_t* cr, const Affine& m) {
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    cairo_set_matrix(cr, &cm);
+}
+
+DrawContext context_for(cairo_t* cr, Engine* engine, const Node& n, const Affine& world, const Affine& root) {
+    DrawContext ctx;
+    ctx.cr = cr;
+    ctx.engine = engine;
+    ctx.opacity = static_cast<float>(n.opacity()) / 255.0f;
+    ctx.color = n.color();
+    ctx.world = world;
+    ctx.root = root;
+    return ctx;
+}
+
+void draw_item(cairo_t* cr, Engine* engine, const Item& item, const Affine& root) {
+    const Node& n = *item.node;
+    DrawContext ctx = context_for(cr, engine, n, item.world, root);
+    cairo_save(cr);
+    set_matrix(cr, item.world);
+    n.draw(ctx);
+    cairo_restore(cr);
+    if (!item.subtree || dynamic_cast<const DrawsOwnChildren*>(&n)) return;
+
+    // A rectangle clip around the children; negative-z children are drawn inside it as well.
+    std::optional<Rect> clip;
+    if (const auto* c = dynamic_cast<const ClipsChildren*>(&n)) clip = c->children_clip_rect();
+    cairo_save(cr);
+    if (clip) {
+        set_matrix(cr, item.world);
+        cairo_rectangle(cr, clip->min_x(), clip->min_y(), clip->size.width, clip->size.height);
+        cairo_identity_matrix(cr);
+        cairo_clip(cr);
+    }
+    draw_children(ctx, n);
+    cairo_restore(cr);
+}
+
+// Draws in pass order; the sort is stable, so walk order holds within a pass.
+void draw_items(cairo_t* cr, Engine* engine, std::vector<Item>& items, const Affine& root) {
+    const bool one_pass = std::all_of(items.begin(), items.end(), [&](const Item& i) { return i.pass == items.front().pass; });
+    if (!one_pass) std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.pass < b.pass; });
+    for (const Item& item : items) draw_item(cr, engine, item, root);
+}
+
+}  // namespace
+
+void draw_tree(cairo_t* cr, Engine* engine, const Node& node, const Affine& parent_to_target,
+               const Affine& world_to_target) {
+    std::vector<Item> items;
+    items.reserve(64);
+    collect(node, parent_to_target, node.global_z(), items);
+    draw_items(cr, engine, items, world_to_target);
+}
+
+void draw_children(const DrawContext& ctx, const Node& node) {
+    std::vector<Item> items;
+    for (const auto& child : node.children()) collect(*child, ctx.world, node.global_z(), items);
+    draw_items(ctx.cr, ctx.engine, items, ctx.root);
+}
+
+Affine design_to_pixels(Size design, int width, int height) {
+    const float sx = design.width > 0 ? static_cast<float>(width) / design.width : 1.0f;
+    const float sy = design.height > 0 ? static_cast<float>(height) / design.height : 1.0f;
+    return Affine{sx, 0, 0, -sy, 0, static_cast<float>(height)};
+}
+
+void render_scene(Engine& engine, Bitmap& target) {
+    if (target.empty()) {
+        const Size frame = engine.frame_size();
+        target.resize(static_cast<int>(frame.width), static_cast<int>(frame.height));
+        if (target.empty()) return;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(target.data()), CAIRO_FORMAT_ARGB32, target.width(), target.height(), target.stride());
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+
+    const Transition* fade = engine.transition();
+    const Node* scene = fade && fade->showing_outgoing() && fade->outgoing ? fade->outgoing.get() : engine.running_scene();
+    const Affine device = design_to_pixels(engine.design_size(), target.width(), target.height());
+    if (scene) draw_tree(cr, &engine, *scene, device, device);
+    if (fade && fade->black() > 0.0f) {
+        cairo_identity_matrix(cr);
+        cairo_set_source_rgba(cr, 0, 0, 0, std::clamp(fade->black(), 0.0f, 1.0f));
+        cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+}
+
+Bitmap render_scene(Engine& engine, int width, int height) {
+    Bitmap target(std::max(width, 1), std::max(height, 1));
+    render_scene(engine, target);
+    return target;
+}
+
+}  // namespace eng

@@ -1,0 +1,59 @@
+#pragma once
+// The software renderer: draws node trees into Cairo targets.
+//
+// Walk: a node that is not visible is skipped with its whole subtree. Otherwise its children of
+// negative local z are drawn first, then the node itself, then its other children, each child
+// in children() order (local z, then arrival). Every node is drawn with its full transform,
+// its own opacity and its own tint (no cascade; the tint multiplies the pixels, white leaves
+// them as they are). A node with a singular transform (scale 0) draws nothing, and neither
+// do its children.
+//
+// Global z: a node's drawing pass is its own global z when that is non-zero, else its parent's
+// pass. Passes are drawn in ascending order, each in walk order, so a popup of global z 1 is
+// drawn over everything of pass 0 wherever it sits in the tree (matching input, which serves a
+// higher global z first). Passes are sorted within one draw_tree call; the subtree of a
+// clipping node is one such call, so its content never escapes its clip.
+#include <optional>
+
+#include "engine/core/node.h"
+#include "engine/core/types.h"
+#include "engine/graphics/bitmap.h"
+#include "engine/graphics/draw_context.h"
+
+namespace eng {
+
+class Engine;
+
+// A node kind whose children are drawn clipped to a rectangle of its own content space
+// (scroll views). The node itself is drawn unclipped.
+class ClipsChildren {
+public:
+    virtual ~ClipsChildren() = default;
+    // Nothing: the children are drawn unclipped.
+    [[nodiscard]] virtual std::optional<Rect> children_clip_rect() const = 0;
+};
+
+// A node kind that draws its children itself (clipping nodes): the renderer calls its draw()
+// and does not walk into it. Use draw_children() for the ordinary walk of the children.
+class DrawsOwnChildren {
+public:
+    virtual ~DrawsOwnChildren() = default;
+};
+
+// Draws `node` and its subtree into ctx.cr. `parent_to_target` maps the node's parent space to
+// target pixels; `world_to_target` maps design space to target pixels.
+void draw_tree(cairo_t* cr, Engine* engine, const Node& node, const Affine& parent_to_target,
+               const Affine& world_to_target);
+// The ordinary walk of `node`'s children, with ctx as the node's own drawing context.
+void draw_children(const DrawContext& ctx, const Node& node);
+
+// Design space (y up) stretched onto a w x h pixel target (y down), both axes independently.
+[[nodiscard]] Affine design_to_pixels(Size design, int width, int height);
+
+// Draws the engine's picture into `target` at its size (an empty target gets the engine's
+// frame size): black, then the running scene stretched from the design size, or during a
+// scene fade the outgoing scene for the first half, and the fade's black over it.
+void render_scene(Engine& engine, Bitmap& target);
+[[nodiscard]] Bitmap render_scene(Engine& engine, int width, int height);
+
+}  // namespace eng
