@@ -61,8 +61,8 @@ Session::Session(SessionOptions options, const AppFactory& make_app) : options_(
     for (auto it = options_.assets.rbegin(); it != options_.assets.rend(); ++it) files->prepend_search_path(*it);
     services_.files = files;
     services_.store = eng::SqliteStore::open(options_.data_dir / "store.db");
-    if (options_.audio) {
-        services_.audio = options_.audio;
+    if (options_.make_audio) {
+        services_.audio = options_.make_audio(files);
     } else {
         services_.audio = std::make_shared<eng::RecordingAudio>(files, [] {
             const eng::Engine* engine = eng::Engine::current();

@@ -19,6 +19,7 @@
 
 namespace eng {
 class Engine;
+class FileSystem;
 class FixedClock;
 class InProcessHost;
 }  // namespace eng
@@ -38,7 +39,8 @@ struct SessionOptions {
     std::vector<std::filesystem::path> assets;  // searched first, in this order
     std::optional<std::uint32_t> seed;          // every random source; none: the device's entropy
     std::optional<eng::LocalTime> time;         // the local time at the start; none: the system clock
-    std::shared_ptr<eng::AudioPlayer> audio;    // none: a recording player
+    // Makes the audio player on the session's file system; none: a recording player.
+    std::function<std::shared_ptr<eng::AudioPlayer>(std::shared_ptr<const eng::FileSystem>)> make_audio;
     SimulatedHost::Say say;                     // where the simulated host's lines go
 };
 

@@ -1,0 +1,262 @@
+// dressup-desktop: the game in an SDL2 window at a phone's frame size. The engine draws each
+// frame in software; the window shows it through one streaming texture. The mouse is the
+// finger, Escape and Backspace are the back key, losing the focus sends the app to the
+// background. The phone host's services are simulated on screen (hosts/common/sim_host.h).
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/graphics/bitmap.h"
+#include "engine/services/file_system.h"
+#include "game/shell/game_app.h"
+#include "hosts/common/frame.h"
+#include "hosts/common/options.h"
+#include "hosts/common/session.h"
+#include "hosts/desktop/overlay.h"
+#ifdef DRESSUP_HAVE_SDL_AUDIO
+#include "engine/services/sdl_audio.h"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: dressup-desktop [options]\n"
+    "  --zoom fit|FACTOR   window size: fit the screen (default) or device pixels times FACTOR\n"
+    "  --frames N          run N frames, then quit (with --shot: write the window first)\n"
+    "  --shot FILE         PNG of what the window shows after --frames\n"
+    "  --mute              no sound\n";
+
+int usage_error(const std::string& message) {
+    std::fprintf(stderr, "dressup-desktop: %s\n%s%s", message.c_str(), kUsage, hosts::kSessionOptionsHelp);
+    return 2;
+}
+
+struct DesktopOptions {
+    hosts::SessionOptions session;
+    double zoom = 0;  // 0: fit the screen
+    int frames = -1;  // -1: run until the window closes
+    std::string shot;
+    bool mute = false;
+};
+
+double fit_zoom(const hosts::DeviceSize& device) {
+    SDL_Rect usable{0, 0, 1280, 720};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    // Room for the window's title bar and frame.
+    const double zx = 0.95 * usable.w / device.width, zy = 0.90 * usable.h / device.height;
+    return std::min(1.0, std::min(zx, zy));
+}
+
+// What the renderer shows now, as a picture of the window.
+eng::Bitmap read_window(SDL_Renderer* renderer) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    eng::Bitmap shot(w, h);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot.data(), shot.stride());
+    return shot;
+}
+
+class Window {
+public:
+    Window(hosts::Session& session, double zoom) : session_(session), zoom_(zoom) {}
+    ~Window() {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+
+    bool open() {
+        const auto& d = session_.options().device;
+        const int w = std::max(1, static_cast<int>(std::lround(d.width * zoom_)));
+        const int h = std::max(1, static_cast<int>(std::lround(d.height * zoom_)));
+        window_ = SDL_CreateWindow("Dress-up", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+        if (!window_) return false;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) return false;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, d.width, d.height);
+        return texture_ != nullptr;
+    }
+
+    // Handles one event; false when the window was closed.
+    bool handle(const SDL_Event& e, bool follow_focus) {
+        hosts::SimulatedHost& host = session_.host();
+        switch (e.type) {
+            case SDL_QUIT: return false;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (host.card() && host.card()->kind == hosts::SimulatedHost::CardKind::reward) {
+                    host.close_card();  // any key closes a rewarded video unpaid
+                } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                           e.key.keysym.sym == SDLK_AC_BACK) {
+                    if (!host.card() && host.pending_alerts().empty()) session_.back();
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION: mouse(e); break;
+            case SDL_WINDOWEVENT:
+                if (!follow_focus) break;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    session_.background();
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    session_.foreground();
+                break;
+            default: break;
+        }
+        return true;
+    }
+
+    void present() {
+        if (eng::Engine* engine = session_.engine(); engine && !session_.in_background()) frame_ = hosts::render_frame(*engine);
+        if (frame_.empty()) return;
+        eng::Bitmap shown = frame_;
+        buttons_ = hosts::draw_overlays(shown, session_.host());
+        SDL_UpdateTexture(texture_, nullptr, shown.data(), shown.stride());
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
+
+private:
+    void mouse(const SDL_Event& e) {
+        if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) return;
+        const int wx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+        const int wy = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+        const eng::Vec2 px{static_cast<float>(wx / zoom_), static_cast<float>(wy / zoom_)};
+        hosts::SimulatedHost& host = session_.host();
+        if (host.card()) return;  // an ad covers the game
+        if (!host.pending_alerts().empty()) {  // the alert is modal
+            if (e.type != SDL_MOUSEBUTTONUP) return;
+            for (const auto& b : buttons_)
+                if (b.rect.contains(px)) {
+                    host.answer_alert(b.alert_id, b.which);
+                    break;
+                }
+            return;
+        }
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+            pressed_ = true;
+            session_.app().on_touch(eng::HostTouchPhase::down, 0, px.x, px.y);
+        } else if (e.type == SDL_MOUSEMOTION && pressed_) {
+            session_.app().on_touch(eng::HostTouchPhase::move, 0, px.x, px.y);
+        } else if (e.type == SDL_MOUSEBUTTONUP && pressed_) {
+            pressed_ = false;
+            session_.app().on_touch(eng::HostTouchPhase::up, 0, px.x, px.y);
+        }
+    }
+
+    hosts::Session& session_;
+    double zoom_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    eng::Bitmap frame_;
+    std::vector<hosts::AlertButton> buttons_;
+    bool pressed_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    DesktopOptions opt;
+    for (int i = 1; i < argc; ++i) {
+        std::string error;
+        if (hosts::take_session_option(argc, argv, i, opt.session, error)) {
+            if (!error.empty()) return usage_error(error);
+            continue;
+        }
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s%s", kUsage, hosts::kSessionOptionsHelp);
+            return 0;
+        }
+        if (arg == "--mute") {
+            opt.mute = true;
+            continue;
+        }
+        const auto value = hosts::option_value(argc, argv, i);
+        if (!value) return usage_error(std::string(arg) + (arg.starts_with("--") ? " needs a value" : ": unknown argument"));
+        if (arg == "--zoom") {
+            if (*value == "fit") {
+                opt.zoom = 0;
+            } else {
+                char* end = nullptr;
+                const std::string v(*value);
+                opt.zoom = std::strtod(v.c_str(), &end);
+                if (*end || !(opt.zoom > 0.05 && opt.zoom <= 4)) return usage_error("--zoom takes fit or a factor from 0.05 to 4");
+            }
+        } else if (arg == "--frames") {
+            const auto n = hosts::parse_u32(*value);
+            if (!n || *n > 10'000'000) return usage_error("--frames takes a count");
+            opt.frames = static_cast<int>(*n);
+        } else if (arg == "--shot") {
+            opt.shot = std::string(*value);
+        } else {
+            return usage_error("unknown option " + std::string(arg));
+        }
+    }
+    if (!opt.shot.empty() && opt.frames < 0) return usage_error("--shot needs --frames N");
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "dressup-desktop: cannot open a display: %s\n", SDL_GetError());
+        return 1;
+    }
+    auto& so = opt.session;
+    // The default data lives in the per-user folder, with the gallery beside it.
+    if (so.data_dir.empty()) so.data_dir = eng::FileSystem::default_writable_dir() / "data";
+    std::error_code ec;
+    fs::create_directories(so.data_dir, ec);
+    so.assets.push_back(hosts::default_assets_dir());
+#ifdef DRESSUP_HAVE_SDL_AUDIO
+    if (!opt.mute)
+        so.make_audio = [](std::shared_ptr<const eng::FileSystem> files) { return std::make_shared<eng::SdlAudio>(files); };
+#endif
+    const double zoom = opt.zoom > 0 ? opt.zoom : fit_zoom(so.device);
+    int status = 0;
+    {
+        hosts::Session session(so, [](const eng::Services& s) { return std::make_unique<GameApp>(s); });
+        Window window(session, zoom);
+        if (!window.open()) {
+            std::fprintf(stderr, "dressup-desktop: cannot open the window: %s\n", SDL_GetError());
+            SDL_Quit();
+            return 1;
+        }
+        std::printf("dressup-desktop: data in %s, gallery in %s\n", so.data_dir.c_str(),
+                    session.host().gallery_dir().c_str());
+        session.start();
+        const bool scripted = opt.frames >= 0;  // a fixed run ignores the focus, which a test cannot steer
+        const Uint64 tick = SDL_GetPerformanceFrequency() / 60;
+        Uint64 next = SDL_GetPerformanceCounter();
+        for (int n = 0; !scripted || n < opt.frames; ++n) {
+            SDL_Event e;
+            bool open = true;
+            while (SDL_PollEvent(&e)) open = open && window.handle(e, !scripted);
+            if (!open) break;
+            session.frame();
+            if (session.engine() && session.engine()->quit_requested()) break;
+            window.present();
+            if (scripted) continue;
+            next += tick;
+            const Uint64 now = SDL_GetPerformanceCounter();
+            if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / SDL_GetPerformanceFrequency()));
+            else next = now;  // late: do not rush to catch up
+        }
+        if (!opt.shot.empty()) {
+            window.present();
+            if (!read_window(window.renderer()).write_png(opt.shot, false)) status = 1;
+        }
+    }
+    SDL_Quit();
+    return status;
+}

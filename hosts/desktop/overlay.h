@@ -1,0 +1,27 @@
+#pragma once
+// What the simulated phone host shows on top of the game in the desktop window: the banner
+// strip, the interstitial and rewarded-video cards, and the native alert with its buttons.
+// Drawn with Cairo into the frame, in device pixels.
+#include <string>
+#include <vector>
+
+#include "engine/core/types.h"
+
+namespace eng {
+class Bitmap;
+}
+
+namespace hosts {
+
+class SimulatedHost;
+
+struct AlertButton {
+    eng::Rect rect;  // device pixels, y down
+    std::string alert_id;
+    int which = 0;  // the platform code the host answers with
+};
+
+// Draws the host's overlays; returns the clickable buttons of the alert on top (if any).
+[[nodiscard]] std::vector<AlertButton> draw_overlays(eng::Bitmap& frame, const SimulatedHost& host);
+
+}  // namespace hosts

@@ -1,0 +1,115 @@
+// The native methods the Java host declares, and JNI_OnLoad. Each converts its arguments,
+// refuses bad ones with a log line, and forwards to the HostApp built by
+// dressup_create_host_app(). The callbacks may arrive on any host thread; the HostApp
+// hands their work to the engine thread (see engine/host/host_app.h).
+#include <jni.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/host/java_names.h"
+#include "hosts/jni/host_app_factory.h"
+#include "hosts/jni/jni_host.h"
+#include "hosts/jni/jni_strings.h"
+
+// Java_<package>_<class>_<method>, from the mangled package and class names of the build.
+#define DRESSUP_JNI_CAT(pkg, cls, method) Java_##pkg##_##cls##_##method
+#define DRESSUP_JNI_EXPAND(pkg, cls, method) DRESSUP_JNI_CAT(pkg, cls, method)
+#define DRESSUP_NATIVE(cls, method) DRESSUP_JNI_EXPAND(DRESSUP_JNI_PACKAGE_MANGLED, cls, method)
+
+namespace {
+
+// Set once in JNI_OnLoad, before the host can call any native method.
+std::unique_ptr<eng::HostApp> g_app;
+
+eng::HostApp* app() {
+    if (!g_app) eng::logf(eng::LogLevel::warn, "main", "native call before the library was set up; ignored");
+    return g_app.get();
+}
+
+template <class Forward>
+void with_string(JNIEnv* env, jstring text, const char* what, Forward forward) {
+    if (eng::HostApp* a = app())
+        if (auto value = eng::from_host_string(env, text, what)) forward(*a, std::move(*value));
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    // Keep the loader of the host's classes for threads that FindClass cannot search.
+    jclass activity = env->FindClass(eng::java_class_path("AppActivity").c_str());
+    if (!activity) env->ExceptionClear();
+    jobject loader = eng::JniHost::class_loader_of(env, activity);
+    if (activity) env->DeleteLocalRef(activity);
+    g_app = dressup_create_host_app(std::make_shared<eng::JniHost>(vm, loader));
+    return JNI_VERSION_1_6;
+}
+
+// Lifecycle, from the host's engine thread.
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeLoad)(JNIEnv*, jclass) {
+    if (auto* a = app()) a->on_load();
+}
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeSurfaceCreated)(JNIEnv*, jclass, jint width, jint height) {
+    if (width <= 0 || height <= 0) {
+        eng::logf(eng::LogLevel::warn, "main", "surface of %dx%d ignored", static_cast<int>(width), static_cast<int>(height));
+        return;
+    }
+    if (auto* a = app()) a->on_surface_created(width, height);
+}
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeFrame)(JNIEnv*, jclass) {
+    if (auto* a = app()) a->on_frame();
+}
+// phase: 0 down, 1 move, 2 up, 3 cancel.
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeTouch)(JNIEnv*, jclass, jint phase, jint id, jfloat x, jfloat y) {
+    if (phase < 0 || phase > 3 || !std::isfinite(x) || !std::isfinite(y)) {
+        eng::logf(eng::LogLevel::warn, "main", "touch with phase %d at (%g,%g) ignored", static_cast<int>(phase),
+                  static_cast<double>(x), static_cast<double>(y));
+        return;
+    }
+    if (auto* a = app()) a->on_touch(static_cast<eng::HostTouchPhase>(phase), id, x, y);
+}
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeBackKey)(JNIEnv*, jclass) {
+    if (auto* a = app()) a->on_back_key();
+}
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeBackground)(JNIEnv*, jclass) {
+    if (auto* a = app()) a->on_background();
+}
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeForeground)(JNIEnv*, jclass) {
+    if (auto* a = app()) a->on_foreground();
+}
+
+// Callbacks, from any host thread.
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AdActivity, RewardPurchased)(JNIEnv* env, jclass, jstring key) {
+    with_string(env, key, "RewardPurchased", [](eng::HostApp& a, std::string k) { a.on_reward_purchased(std::move(k)); });
+}
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AdActivity, RewardInterstitialPurchased)(JNIEnv* env, jclass, jstring key) {
+    with_string(env, key, "RewardInterstitialPurchased",
+                [](eng::HostApp& a, std::string k) { a.on_reward_interstitial_purchased(std::move(k)); });
+}
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AdActivity, Pause)(JNIEnv*, jclass) {
+    if (auto* a = app()) a->on_ad_pause();
+}
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AdActivity, Resume)(JNIEnv*, jclass) {
+    if (auto* a = app()) a->on_ad_resume();
+}
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AdActivity, RectCallback)(JNIEnv*, jclass, jboolean loaded) {
+    if (auto* a = app()) a->on_rect_callback(loaded == JNI_TRUE);
+}
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, InternetCallback)(JNIEnv*, jclass, jboolean connected) {
+    if (auto* a = app()) a->on_internet_callback(connected == JNI_TRUE);
+}
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, ImagePicker)(JNIEnv* env, jclass, jstring path) {
+    with_string(env, path, "ImagePicker", [](eng::HostApp& a, std::string p) { a.on_image_picker(std::move(p)); });
+}
+JNIEXPORT void JNICALL DRESSUP_NATIVE(DRESSUP_JNI_ALERT_CLASS_MANGLED, alertDidDismiss)(JNIEnv* env, jclass, jstring id,
+                                                                                        jint which) {
+    with_string(env, id, "alertDidDismiss",
+                [which](eng::HostApp& a, std::string alert) { a.on_alert_did_dismiss(std::move(alert), which); });
+}
+
+}  // extern "C"
