@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -18,11 +19,20 @@ std::vector<std::string> with_spin(std::vector<std::string> keys) {
     return keys;
 }
 
+// The keys the launch wrote, up to its last one ("SpinCTR"); what the first scene writes
+// after that is the title screen's.
+std::vector<std::string> launch_writes(const RecordingStore& store) {
+    std::vector<std::string> keys = store.written_keys();
+    auto last = std::find(keys.begin(), keys.end(), "SpinCTR");
+    if (last != keys.end()) keys.erase(last + 1, keys.end());
+    return keys;
+}
+
 }  // namespace
 
 TEST_F(ShellTest, FirstLaunchWritesTheDefaultsLastTheFlagThenLoadsThem) {
     launch();
-    EXPECT_EQ(store_->written_keys(), with_spin(kFirstInstallOrder));
+    EXPECT_EQ(launch_writes(*store_), with_spin(kFirstInstallOrder));
     EXPECT_TRUE(getUDbool("IsInstallFirst"));
     EXPECT_EQ(getUDint("UDDiamond"), 2000);
     EXPECT_EQ(getUDint("ModelCTR"), 0);
@@ -51,7 +61,7 @@ TEST_F(ShellTest, LaterLaunchLoadsTheStoreAndResetsOnlySpinCTR) {
     end_process();
 
     launch();
-    EXPECT_EQ(store_->written_keys(), std::vector<std::string>{"SpinCTR"});
+    EXPECT_EQ(launch_writes(*store_), std::vector<std::string>{"SpinCTR"});
     EXPECT_EQ(getUDint("SpinCTR"), 0);
     EXPECT_EQ(getUDint("UDDiamond"), 35);
     EXPECT_EQ(WhichLevel, 42);
@@ -73,7 +83,7 @@ TEST_F(ShellTest, FirstInstallKilledBeforeItsFlagIsDoneAgainOnTheNextLaunch) {
     end_process();
 
     launch();
-    EXPECT_EQ(store_->written_keys(), with_spin(kFirstInstallOrder));
+    EXPECT_EQ(launch_writes(*store_), with_spin(kFirstInstallOrder));
     EXPECT_TRUE(getUDbool("IsInstallFirst"));
     EXPECT_EQ(getUDint("UDDiamond"), 2000);
     EXPECT_EQ(PlayerName, "Player8862");

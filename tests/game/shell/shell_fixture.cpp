@@ -75,5 +75,6 @@ void ShellTest::launch(int w, int h, std::shared_ptr<eng::KeyValueStore> backing
 
 void ShellTest::end_process() {
     app_.reset();
+    store_.reset();  // closes a file store, so the next process can open it
     ResetGlobalsForTest();
 }

@@ -1,0 +1,154 @@
+#include <functional>
+#include <thread>
+
+#include "engine/host/java_names.h"
+#include "game/shell/demo_class.h"
+#include "game/shell/store.h"
+#include "tests/game/shell/shell_fixture.h"
+
+namespace {
+
+const std::string kOneString = "(Ljava/lang/String;)V";
+
+struct CallOut {
+    const char* name;
+    std::function<void()> call;
+    eng::HostCall expected;
+};
+
+eng::HostCall call(const char* cls, const char* method, std::string signature, std::vector<std::string> args = {}) {
+    return {eng::java_class_path(cls), method, std::move(signature), std::move(args), true};
+}
+
+// Every call the game makes to its host, with what the host must receive.
+std::vector<CallOut> call_outs() {
+    return {
+        {"ShowRewardVideo", [] { demoClass::ShowRewardVideo("ChestAgain"); },
+         call("AdActivity", "ShowRewardAd", kOneString, {"ChestAgain"})},
+        {"ShowBannerAd", demoClass::ShowBannerAd, call("AdActivity", "ShowBanner", "()V")},
+        {"HideBannerAd", demoClass::HideBannerAd, call("AdActivity", "HideBanner", "()V")},
+        {"ShowFullScreenAd", demoClass::ShowFullScreenAd, call("AdActivity", "ShowFullScreenAd", "()V")},
+        {"LoadBannerAndInterstitialInit", demoClass::LoadBannerAndInterstitialInit,
+         call("AdActivity", "LoadBannerAndInterstitialInit", "()V")},
+        {"SaveImageToJNI", [] { demoClass::SaveImageToJNI("Image_Save3.png"); },
+         call("AppActivity", "SaveToGallery", kOneString, {"Image_Save3.png"})},
+        {"ShareImageToJNI", [] { demoClass::ShareImageToJNI("Image_Save4.png"); },
+         call("AppActivity", "ShareDialog1", kOneString, {"Image_Save4.png"})},
+        {"RateGame", demoClass::RateGame, call("AppActivity", "RateGame", "()V")},
+        {"showInappRating", demoClass::showInappRating, call("AppActivity", "showInappRating", "()V")},
+        {"UpdateApp", demoClass::UpdateApp, call("AppActivity", "inAppUpdate", "()V")},
+    };
+}
+
+}  // namespace
+
+TEST_F(ShellTest, EachCallOutReachesItsHostMethod) {
+    launch();
+    for (const CallOut& c : call_outs()) {
+        SCOPED_TRACE(c.name);
+        int handled = 0;
+        const eng::HostCall& e = c.expected;
+        host_->register_method(e.class_path, e.method, e.signature, [&handled](const std::vector<std::string>&) {
+            ++handled;
+            return std::nullopt;
+        });
+        host_->clear_calls();
+        c.call();
+        EXPECT_EQ(host_->calls(), std::vector<eng::HostCall>{e});
+        EXPECT_EQ(handled, 1);
+    }
+}
+
+TEST_F(ShellTest, ACallOutToAMissingMethodDoesNothing) {
+    launch();
+    eng::LogCapture log;
+    for (const CallOut& c : call_outs()) {
+        SCOPED_TRACE(c.name);
+        host_->clear_calls();
+        c.call();
+        ASSERT_EQ(host_->calls().size(), 1u);
+        EXPECT_FALSE(host_->calls()[0].found);
+    }
+    // Only the gallery save says anything, and it says it before the lookup.
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("SaveToGallery Call"));
+}
+
+TEST_F(ShellTest, CallOutsWithoutTheirTextAreSkipped) {
+    launch();
+    host_->clear_calls();
+    eng::LogCapture log;
+    demoClass::ShowRewardVideo(nullptr);
+    demoClass::ShareImageToJNI(nullptr);
+    EXPECT_TRUE(host_->calls().empty());
+    EXPECT_TRUE(log.contains("ShowRewardAd called without its text"));
+    EXPECT_FALSE(demoClass::checkReward(nullptr));
+}
+
+TEST_F(ShellTest, CallbacksFromAnotherThreadTakeEffectOnTheNextFrameOnTheEngineThread) {
+    struct Effect {
+        const char* name;
+        std::function<void(GameApp&)> callback;
+        const char* key;
+        eng::StoreValue value;
+    };
+    const Effect effects[] = {
+        {"RewardPurchased", [](GameApp& a) { a.on_reward_purchased("OneDayVideo"); }, "OneDayVideo", true},
+        {"RewardInterstitialPurchased", [](GameApp& a) { a.on_reward_interstitial_purchased("rewardAdSpin"); },
+         "rewardAdSpin", true},
+        {"RectCallback", [](GameApp& a) { a.on_rect_callback(true); }, "IsRectLoaded", true},
+        {"InternetCallback", [](GameApp& a) { a.on_internet_callback(false); }, "IsInterNetConnection", false},
+        {"ImagePicker", [](GameApp& a) { a.on_image_picker("/sdcard/p%s.jpg"); }, "FatchedPhotoName",
+         std::string("/sdcard/p%s.jpg")},
+    };
+    launch();
+    const std::thread::id engine_thread = std::this_thread::get_id();
+    for (const Effect& e : effects) {
+        SCOPED_TRACE(e.name);
+        store_->clear_writes();
+        std::thread host([&] { e.callback(*app_); });
+        host.join();
+        EXPECT_TRUE(store_->writes().empty());  // nothing happens on the host's thread
+        app_->on_frame();
+        const auto writes = store_->writes();
+        ASSERT_FALSE(writes.empty());
+        EXPECT_EQ(writes[0].key, e.key);
+        EXPECT_EQ(writes[0].value, e.value);
+        for (const auto& w : writes) EXPECT_EQ(w.thread, engine_thread);
+    }
+    EXPECT_TRUE(getUDbool("IsPhotoFatched"));
+}
+
+TEST_F(ShellTest, RewardCallbacksSetOnlyTheRewardKeys) {
+    launch();
+    for (const char* key : {"OneDayVideo", "DiamonsShop", "Complete500Video", "ChestAgain", "rewardAdSpin", "ChangeTheme"}) {
+        app_->on_reward_purchased(key);
+        app_->on_frame();
+        EXPECT_TRUE(demoClass::checkReward(key)) << key;
+    }
+    setUDbool("IsInstallFirst", false);
+    store_->clear_writes();
+    eng::LogCapture log;
+    for (const char* key : {"IsInstallFirst", "LockPrice_Unlock_1_2_3", "%s%n%d", "onedayvideo", ""}) {
+        app_->on_reward_purchased(key);
+        app_->on_reward_interstitial_purchased(key);
+    }
+    app_->on_frame();
+    EXPECT_TRUE(store_->writes().empty());
+    EXPECT_FALSE(getUDbool("IsInstallFirst"));
+    EXPECT_TRUE(log.contains("\"%s%n%d\" is not a reward key"));  // host text is never a format
+}
+
+TEST_F(ShellTest, AdPauseHoldsTimersUntilResume) {
+    launch();
+    auto fired = std::make_shared<bool>(false);
+    app_->engine().running_scene()->schedule_once([fired](float) { *fired = true; }, 0.1f, "switch");
+    std::thread([&] { app_->on_ad_pause(); }).join();
+    for (int i = 0; i < 30; ++i) app_->on_frame();
+    EXPECT_TRUE(app_->engine().paused());
+    EXPECT_FALSE(*fired);
+    std::thread([&] { app_->on_ad_resume(); }).join();
+    for (int i = 0; i < 30; ++i) app_->on_frame();
+    EXPECT_FALSE(app_->engine().paused());
+    EXPECT_TRUE(*fired);
+}
