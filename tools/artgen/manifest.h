@@ -1,0 +1,137 @@
+#pragma once
+// The placeholder art manifest: what images exist, how big, in which colour.
+//
+// Format (the same text is documented at the top of assets/manifest.txt):
+//   <name> [<first>..<last>] <width> <height> <#rrggbb | #rrggbbaa>
+// A name holding one "%d" needs a range and stands for one image per integer first..last
+// (inclusive); a name without "%d" takes no range. Names are plain file names without spaces;
+// ".jpg" names are written as JPEG, all others as PNG. '#' at the start of a line (after
+// blanks) makes it a comment. Sizes are 1..4096 pixels. A later line for a name already given
+// replaces the earlier one (reported as a warning).
+//
+// Header-only so the generator and the tests read the manifest with the same code.
+#include <cstdint>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+struct ManifestImage {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+    int line = 0;  // where it was declared
+    [[nodiscard]] bool jpeg() const { return name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0; }
+};
+
+struct Manifest {
+    std::vector<ManifestImage> images;  // in declaration order, names unique
+    std::vector<std::string> errors;    // lines that were refused
+    std::vector<std::string> warnings;  // names given twice
+};
+
+namespace detail {
+
+inline bool parse_int(const std::string& s, long long& out) {
+    if (s.empty() || s.size() > 9) return false;
+    out = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        out = out * 10 + (c - '0');
+    }
+    return true;
+}
+
+inline bool parse_colour(const std::string& s, ManifestImage& img) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    std::uint8_t parts[4] = {0, 0, 0, 255};
+    for (std::size_t i = 1; i < s.size(); i += 2) {
+        int v = 0;
+        for (std::size_t k = i; k < i + 2; ++k) {
+            char c = s[k];
+            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (d < 0) return false;
+            v = v * 16 + d;
+        }
+        parts[(i - 1) / 2] = static_cast<std::uint8_t>(v);
+    }
+    img.r = parts[0], img.g = parts[1], img.b = parts[2], img.a = parts[3];
+    return true;
+}
+
+}  // namespace detail
+
+inline constexpr int kMaxImageSide = 4096;
+inline constexpr long long kMaxRange = 10000;
+
+[[nodiscard]] inline Manifest parse_manifest(const std::string& text) {
+    Manifest m;
+    std::map<std::string, std::size_t> seen;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    auto refuse = [&](const std::string& why) { m.errors.push_back("line " + std::to_string(number) + ": " + why); };
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty() || w[0][0] == '#') continue;
+        const std::string& name = w[0];
+        const auto pct = name.find("%d");
+        const bool pattern = pct != std::string::npos;
+        if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..") {
+            refuse("\"" + name + "\" is not a plain file name");
+            continue;
+        }
+        if (pattern && name.find("%d", pct + 2) != std::string::npos) {
+            refuse("\"" + name + "\" holds more than one %d");
+            continue;
+        }
+        if (w.size() != (pattern ? 5u : 4u)) {
+            refuse(pattern ? "expected: name first..last width height #colour" : "expected: name width height #colour");
+            continue;
+        }
+        long long first = 0, last = 0;
+        if (pattern) {
+            const auto dots = w[1].find("..");
+            if (dots == std::string::npos || !detail::parse_int(w[1].substr(0, dots), first) ||
+                !detail::parse_int(w[1].substr(dots + 2), last) || last < first || last - first >= kMaxRange) {
+                refuse("bad range \"" + w[1] + "\"");
+                continue;
+            }
+        }
+        const std::size_t at = pattern ? 2 : 1;
+        ManifestImage img;
+        long long width = 0, height = 0;
+        if (!detail::parse_int(w[at], width) || !detail::parse_int(w[at + 1], height) || width < 1 || height < 1 ||
+            width > kMaxImageSide || height > kMaxImageSide) {
+            refuse("bad size \"" + w[at] + " " + w[at + 1] + "\"");
+            continue;
+        }
+        if (!detail::parse_colour(w[at + 2], img)) {
+            refuse("bad colour \"" + w[at + 2] + "\"");
+            continue;
+        }
+        img.width = static_cast<int>(width);
+        img.height = static_cast<int>(height);
+        img.line = number;
+        for (long long i = first; i <= last; ++i) {
+            img.name = pattern ? name.substr(0, pct) + std::to_string(i) + name.substr(pct + 2) : name;
+            if (auto it = seen.find(img.name); it != seen.end()) {
+                m.warnings.push_back("line " + std::to_string(number) + ": \"" + img.name + "\" replaces line " +
+                                     std::to_string(m.images[it->second].line));
+                m.images[it->second] = img;
+            } else {
+                seen.emplace(img.name, m.images.size());
+                m.images.push_back(img);
+            }
+        }
+    }
+    return m;
+}
+
+}  // namespace artgen
