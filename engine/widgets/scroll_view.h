@@ -19,7 +19,8 @@
 // its content that claim a touch themselves pass every phase of it on (`child_touch`), so the
 // view sees those touches too. For every touch it sees begin, the view records the point in
 // world coordinates (`touch_began_world`). One touch at a time drives the view; others are
-// ignored by it.
+// only recorded. A paused view neither records nor drags (its own listener is skipped by the
+// dispatcher, and it ignores what its children hand on).
 //
 // Dragging. A touch becomes a drag once it has moved more than kDragThreshold points along the
 // scroll axis from where it began. The widget that claimed it is then told to give it up (a
@@ -29,10 +30,12 @@
 // finger's motion when bounce is on, and stops at the edge when it is off.
 //
 // Release. When the drag ends past an edge, the content glides back to the edge in
-// kBounceSeconds, decelerating. Otherwise it flings on with the finger's speed, measured over
-// the last kVelocityWindow seconds of virtual time (over at least one frame interval; 0 when
-// the finger rested longer than the window) and capped at kMaxFlingSpeed, slowing by
-// kDeceleration until it stops; a fling stops at the edge it reaches.
+// kBounceSeconds, decelerating. Otherwise it flings on with the finger's speed: the distance
+// from the oldest finger position of the last kVelocityWindow seconds of virtual time (the
+// touch's start included) to the lift point, over the time between them but at least one frame
+// interval (0 when the finger rested longer than the window), capped at kMaxFlingSpeed. The
+// fling slows by kDeceleration until it stops, and stops at the edge it reaches (a fling does
+// not overshoot). A cancelled touch bounces back but does not fling.
 //
 // Scroll-to requests (`scroll_to_top` and the others) are carried out in the view's per-frame
 // update: a request waits for the next update, then glides from wherever the content is then

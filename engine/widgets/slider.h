@@ -12,7 +12,8 @@
 // Touches: the slider has its own swallowing listener; being deeper in the tree than the
 // screen or dialog that holds it, it is served first. The hit area is the whole track (the
 // content rectangle, under Widget::hit_test); the part of the knob beyond the track does not
-// count. The events of one touch:
+// count. A slider keeps its touches to itself (it hands nothing to an enclosing scroll view).
+// The events of one touch:
 //   began                  -> the value jumps to the touch, the knob is pressed: knob_down
 //   each move              -> the value follows: percent_changed
 //   ended                  -> the value follows the lift point: percent_changed, then knob_up

@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "engine/core/engine.h"
 #include "engine/graphics/sprite.h"
+#include "engine/services/file_system.h"
 #include "engine/widgets/scroll_view.h"
 
 namespace eng {
@@ -44,10 +46,11 @@ ScrollView* Widget::enclosing_scroll_view() const {
 
 std::shared_ptr<Sprite> Widget::load_image(const std::string& name) {
     if (name.empty()) return Sprite::create_empty();
-    auto image = Sprite::create(name);
-    if (image && image->has_texture()) return image;
-    if (auto frame = Sprite::create_with_frame(name)) return frame;
-    return image ? image : Sprite::create_empty();
+    Engine* e = Engine::current();
+    const bool file_exists = e && e->services().files && e->services().files->exists(name);
+    if (!file_exists)
+        if (auto frame = Sprite::create_with_frame(name)) return frame;
+    return Sprite::create(name);  // empty (and logged) when missing
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/graphics/renderer.h"
 #include "engine/widgets/scroll_view.h"
 #include "widget_fixture.h"
 
@@ -31,6 +32,9 @@ TEST_F(ScrollViewTest, ThumbsOfAScrolledStripAreHitAtTheirNewPlacesAndOnlyInside
     engine.tap({thumb_x(3), 165});  // x 475: outside the view's box, clipped away
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1], (std::pair{100, Phase::ended}));
+    const Bitmap shown = render_scene(engine, 640, 1136);  // rows top-down: design y 165 is row 971
+    EXPECT_EQ(shown.pixel(85, 971), (Color4{200, 40, 40, 255})) << "thumb 0 drawn";
+    EXPECT_EQ(shown.pixel(475, 971), (Color4{0, 0, 0, 255})) << "thumb 3 clipped from the picture too";
 
     strip->scroll_to_percent_horizontal(50, 0, false);
     engine.frame();
