@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "engine/core/node.h"
 #include "engine/services/random.h"
@@ -28,6 +29,21 @@ std::vector<std::string> launch_writes(const RecordingStore& store) {
     return keys;
 }
 
+// The globals the launch loads from the store.
+struct Loaded {
+    int level, avtar;
+    std::string name;
+    int country;
+    float music, sound;
+    static Loaded now() { return {WhichLevel, PlayerAvtar, PlayerName, RunningCountry, MusicVolume, SoundVolume}; }
+    bool operator==(const Loaded&) const = default;
+};
+
+void PrintTo(const Loaded& l, std::ostream* os) {
+    *os << "level " << l.level << ", avtar " << l.avtar << ", name \"" << l.name << "\", country " << l.country
+        << ", music " << l.music << ", sound " << l.sound;
+}
+
 }  // namespace
 
 TEST_F(ShellTest, FirstLaunchWritesTheDefaultsLastTheFlagThenLoadsThem) {
@@ -38,12 +54,7 @@ TEST_F(ShellTest, FirstLaunchWritesTheDefaultsLastTheFlagThenLoadsThem) {
     EXPECT_EQ(getUDint("ModelCTR"), 0);
     EXPECT_EQ(getUDint("PlayerAvtar"), 1);
     EXPECT_EQ(getUDint("SpinCTR"), 0);
-    EXPECT_EQ(WhichLevel, 1);
-    EXPECT_EQ(PlayerAvtar, 1);
-    EXPECT_EQ(PlayerName, "Player8862");
-    EXPECT_EQ(RunningCountry, 1);
-    EXPECT_EQ(MusicVolume, 1.0f);
-    EXPECT_EQ(SoundVolume, 1.0f);
+    EXPECT_EQ(Loaded::now(), (Loaded{1, 1, "Player8862", 1, 1.0f, 1.0f}));
     EXPECT_EQ(audio_->music_volume(), 1.0f);
     EXPECT_EQ(audio_->effects_volume(), 1.0f);
 }
@@ -64,12 +75,7 @@ TEST_F(ShellTest, LaterLaunchLoadsTheStoreAndResetsOnlySpinCTR) {
     EXPECT_EQ(launch_writes(*store_), std::vector<std::string>{"SpinCTR"});
     EXPECT_EQ(getUDint("SpinCTR"), 0);
     EXPECT_EQ(getUDint("UDDiamond"), 35);
-    EXPECT_EQ(WhichLevel, 42);
-    EXPECT_EQ(PlayerAvtar, 7);
-    EXPECT_EQ(PlayerName, "Ana");
-    EXPECT_EQ(RunningCountry, 6);
-    EXPECT_EQ(MusicVolume, 0.0f);
-    EXPECT_EQ(SoundVolume, 0.53f);
+    EXPECT_EQ(Loaded::now(), (Loaded{42, 7, "Ana", 6, 0.0f, 0.53f}));
     EXPECT_EQ(audio_->music_volume(), 0.0f);
     EXPECT_EQ(audio_->effects_volume(), 0.53f);
 }
@@ -111,6 +117,7 @@ TEST_F(ShellTest, OutOfRangeStoredValuesAreReplacedByTheirFirstInstallValue) {
         memory_->set_bool("IsInstallFirst", true);
         for (const char* key : {"UDUnlockLevel", "UDPlayerAvtar", "RunningCountry"}) memory_->set_int(key, 5);
         for (const char* key : {"MusicVolume", "SoundVolume"}) memory_->set_float(key, 0.5f);
+        memory_->set_string("UDPlayerName", "Pat");
         memory_->set(c.key, c.value);
         eng::LogCapture log;
         launch();
@@ -119,11 +126,10 @@ TEST_F(ShellTest, OutOfRangeStoredValuesAreReplacedByTheirFirstInstallValue) {
         for (const std::string& line : log.lines()) warnings += line.find(c.key) != std::string::npos;
         EXPECT_EQ(warnings, 1);
         // The others keep their stored values.
-        EXPECT_EQ(WhichLevel, std::string(c.key) == "UDUnlockLevel" ? 1 : 5);
-        EXPECT_EQ(PlayerAvtar, std::string(c.key) == "UDPlayerAvtar" ? 1 : 5);
-        EXPECT_EQ(RunningCountry, std::string(c.key) == "RunningCountry" ? 1 : 5);
-        EXPECT_EQ(MusicVolume, std::string(c.key) == "MusicVolume" ? 1.0f : 0.5f);
-        EXPECT_EQ(SoundVolume, std::string(c.key) == "SoundVolume" ? 1.0f : 0.5f);
+        const std::string key = c.key;
+        EXPECT_EQ(Loaded::now(), (Loaded{key == "UDUnlockLevel" ? 1 : 5, key == "UDPlayerAvtar" ? 1 : 5, "Pat",
+                                         key == "RunningCountry" ? 1 : 5, key == "MusicVolume" ? 1.0f : 0.5f,
+                                         key == "SoundVolume" ? 1.0f : 0.5f}));
     }
 }
 
