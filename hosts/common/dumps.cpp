@@ -1,5 +1,6 @@
 #include "hosts/common/dumps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -81,12 +82,28 @@ std::string dump_store(const eng::KeyValueStore& store) {
     return out;
 }
 
-void drawing_order(const eng::Node& node, std::vector<const eng::Node*>& out) {
+namespace {
+struct Drawn {
+    const eng::Node* node;
+    float pass;
+};
+
+void walk(const eng::Node& node, float parent_pass, std::vector<Drawn>& out) {
+    const float pass = node.global_z() != 0.0f ? node.global_z() : parent_pass;
     const auto& kids = node.children();
     std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->local_z() < 0; ++i) drawing_order(*kids[i], out);
-    out.push_back(&node);
-    for (; i < kids.size(); ++i) drawing_order(*kids[i], out);
+    for (; i < kids.size() && kids[i]->local_z() < 0; ++i) walk(*kids[i], pass, out);
+    out.push_back({&node, pass});
+    for (; i < kids.size(); ++i) walk(*kids[i], pass, out);
+}
+}  // namespace
+
+void drawing_order(const eng::Node& node, std::vector<const eng::Node*>& out) {
+    // As the renderer draws: passes of global z in ascending order, each in walk order.
+    std::vector<Drawn> drawn;
+    walk(node, 0.0f, drawn);
+    std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) { return a.pass < b.pass; });
+    for (const Drawn& d : drawn) out.push_back(d.node);
 }
 
 }  // namespace hosts

@@ -24,8 +24,8 @@ namespace hosts {
 // The image file a node shows (a sprite's), if it shows one.
 [[nodiscard]] std::optional<std::string> shown_image(const eng::Node& node);
 
-// The children of `node` (and the node itself) in the order they are drawn: children with a
-// negative local z, the node, then the others.
+// `node` and its subtree in the order the renderer draws them: passes of global z ascending,
+// each in walk order (children of negative local z, the node, then its other children).
 void drawing_order(const eng::Node& node, std::vector<const eng::Node*>& out);
 
 }  // namespace hosts

@@ -1,16 +1,13 @@
 #include "hosts/common/frame.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
+#include "engine/graphics/renderer.h"
 
 namespace hosts {
 
 eng::Bitmap render_frame(eng::Engine& engine) {
-    // Until the renderer is in, the frame is the device size in black.
     const eng::Size size = engine.frame_size();
-    eng::Bitmap bitmap(static_cast<int>(size.width), static_cast<int>(size.height));
-    bitmap.fill({0, 0, 0, 255});
-    return bitmap;
+    return eng::render_scene(engine, static_cast<int>(size.width), static_cast<int>(size.height));
 }
 
 bool write_frame_png(eng::Engine& engine, const std::filesystem::path& file) {

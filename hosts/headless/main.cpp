@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
 
     if (monkey_seed) {
         hosts::install_crash_handler();
+        if (!verbose) options.say = [](const std::string&) {};
         if (auto failure = hosts::run_monkey(*monkey_seed, events, make_session, verbose)) {
             std::printf("monkey: seed %u, event %d: %s\n", failure->seed, failure->event, failure->message.c_str());
             return 1;

@@ -1,0 +1,144 @@
+// The host programs as a user runs them: scripts through the headless runner, and the desktop
+// window under a virtual X server compared with the headless frame.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/graphics/image_io.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const fs::path kBin = fs::path(TEST_BINARY_DIR) / "bin";
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+class HostRun : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(testing::TempDir()) / ("host_run_" + std::to_string(::getpid()) + "_" +
+                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs a shell command line in the test folder; the exit status (-1 when it did not exit).
+    int shell(const std::string& line) {
+        const int status = std::system(("cd '" + dir_.string() + "' && " + line + " >out.txt 2>err.txt").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    int headless(const std::string& script, const std::string& args = "") {
+        std::ofstream(dir_ / "walk.script") << script;
+        return shell((kBin / "dressup-headless").string() + " --data data --shots shots --script walk.script " + args);
+    }
+    std::string file(const std::string& name) { return read_file(dir_ / name); }
+
+    fs::path dir_;
+};
+
+struct Broken {
+    const char* script;
+    const char* message;
+};
+
+TEST_F(HostRun, BadScriptsStopWithTheLineAndStatusTwo) {
+    for (const Broken& b : {Broken{"frames 1\n# fine\njump 3\n", "line 3: unknown command 'jump'"},
+                            Broken{"frames 1\ntap 10\n", "line 2: expected 2 arguments (tap X Y), got 1"},
+                            Broken{"frames 10\ntap-image nothing-shows-this.png\n",
+                                   "line 2: no visible sprite shows 'nothing-shows-this.png'"}}) {
+        EXPECT_EQ(headless(b.script), 2) << b.script;
+        EXPECT_EQ(file("err.txt").find(b.message) != std::string::npos, true) << file("err.txt");
+    }
+}
+
+TEST_F(HostRun, AParseErrorRunsNothing) {
+    EXPECT_EQ(headless("frames 5\nstore store.txt\nwait forever\n"), 2);
+    EXPECT_FALSE(fs::exists(dir_ / "store.txt"));
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "store.db"));
+}
+
+TEST_F(HostRun, TitleScreenWalkSeenThroughTreeCallsAndStore) {
+    ASSERT_EQ(headless("wait 2.5\n"
+                       "tree tree.txt\n"
+                       "shot title.png\n"
+                       "back                 # the quit dialog\n"
+                       "frames 1\n"
+                       "host alert alert-1 -2  # Keep Playing\n"
+                       "frames 1\n"
+                       "calls calls.txt\n"
+                       "store store.txt\n"),
+              0)
+        << file("err.txt");
+    const std::string tree = file("tree.txt");
+    EXPECT_EQ(tree.rfind("Scene ", 0), 0u) << tree;
+    EXPECT_NE(tree.find("\n  MainScreen "), std::string::npos) << tree;
+    EXPECT_NE(tree.find("image=\"MS_play.png\""), std::string::npos) << tree;
+
+    const std::string calls = file("calls.txt");
+    EXPECT_GT(count(calls, "org/example/dressup/AdActivity.HideBanner ()V []\n"), 100u) << "every frame of the title";
+    EXPECT_EQ(count(calls, "AppActivity.inAppUpdate ()V"), 1u);
+    const auto alert = calls.find("/NativeAlertDialog.showNativeAlert ");
+    ASSERT_NE(alert, std::string::npos) << calls;
+    EXPECT_NE(calls.find("AdActivity.ShowBanner ()V", alert), std::string::npos) << "the banner returns after the answer";
+    EXPECT_NE(file("out.txt").find("host: alert alert-1 "), std::string::npos);
+
+    const std::string store = file("store.txt");
+    EXPECT_NE(store.find("IsInstallFirst\tbool\ttrue\n"), std::string::npos) << store;
+    EXPECT_NE(store.find("UDDiamond\tint\t2000\n"), std::string::npos) << store;
+    EXPECT_TRUE(eng::read_image_info(dir_ / "shots" / "title.png").has_value());
+}
+
+TEST_F(HostRun, SameSeedAndTimeGiveTheSameRun) {
+    const std::string walk = "wait 3\ntap 320 300\nwait 1\ntree -\nstore -\n";
+    ASSERT_EQ(headless(walk, "--seed 7 --time '2026-03-01 09:30:00'"), 0);
+    const std::string first = file("out.txt");
+    fs::remove_all(dir_ / "data");
+    ASSERT_EQ(headless(walk, "--seed 7 --time '2026-03-01 09:30:00'"), 0);
+    EXPECT_EQ(file("out.txt"), first);
+}
+
+// The desktop window shows the very frame the headless runner renders. Needs xvfb-run.
+TEST_F(HostRun, DesktopWindowShowsTheHeadlessFrame) {
+    const fs::path desktop = kBin / "dressup-desktop";
+    if (!fs::exists(desktop)) GTEST_SKIP() << "the desktop host is not built";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string common = " --device 320x568 --seed 1 --time '2026-01-15 12:00:00'";
+    ASSERT_EQ(headless("frames 90\nshot headless.png\n", common), 0) << file("err.txt");
+    // SDL, X and D-Bus keep allocations of their own to the end; the leak check is for our code,
+    // which the headless run above covers.
+    ASSERT_EQ(shell("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 800x800x24' " +
+                    desktop.string() + common + " --data desk-data --zoom 1 --frames 90 --shot desktop.png"),
+              0)
+        << file("err.txt");
+    const auto a = eng::decode_image(dir_ / "shots" / "headless.png");
+    const auto b = eng::decode_image(dir_ / "desktop.png");
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->width(), b->width());
+    ASSERT_EQ(a->height(), b->height());
+    int differ = 0;
+    for (int y = 0; y < a->height(); ++y)
+        for (int x = 0; x < a->width(); ++x) {
+            const eng::Color4 p = a->pixel(x, y), q = b->pixel(x, y);
+            if (std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2) ++differ;
+        }
+    EXPECT_EQ(differ, 0);
+}
+
+}  // namespace
