@@ -19,12 +19,15 @@
 
 #include "engine/core/node.h"
 
+typedef struct _cairo cairo_t;
+
 namespace eng {
 
 enum class TextHAlign { left, center, right };
 enum class TextVAlign { top, center, bottom };
 
 class FontFace;
+class LetterNode;
 
 class Label : public Node {
 public:
@@ -77,6 +80,13 @@ public:
     };
 
 private:
+    friend class LetterNode;
+    struct PlacedGlyph {
+        unsigned long index;
+        double x, y;  // pen origin in a y-down space
+    };
+    // Paints glyphs with this label's shadow, outline, bold and colour, in a y-down space.
+    void paint(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, float opacity, Color3 tint) const;
     void relayout();
     // Lays the text out at `size`; returns the size of the text block.
     Size layout_at(float size, std::vector<Glyph>& out) const;

@@ -1,0 +1,270 @@
+#include "engine/graphics/label.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/graphics/draw_context.h"
+#include "engine/graphics/font.h"
+
+namespace eng {
+
+namespace {
+constexpr float kMinFontSize = 1.0f;
+constexpr float kShrinkStep = 0.97f;  // per retry once the proportional guess still overflows
+constexpr float kFitSlack = 1e-3f;    // float noise allowed when comparing with the box
+}  // namespace
+
+// The node of one glyph: its box is the glyph's advance by the line height, placed on the
+// glyph, so scaling it about its centre scales the letter in place.
+class LetterNode : public Node {
+public:
+    LetterNode(std::weak_ptr<Label> owner, int index) : owner_(std::move(owner)), index_(index) {}
+
+    void draw(DrawContext& ctx) const override {
+        auto label = owner_.lock();
+        if (!label || parent() != label.get() || !label->face_) return;
+        if (index_ >= label->letter_count()) return;
+        const auto& g = label->glyphs_[static_cast<std::size_t>(index_)];
+        float h = content_size().height;
+        cairo_save(ctx.cr);
+        cairo_translate(ctx.cr, 0, h);
+        cairo_scale(ctx.cr, 1, -1);
+        label->paint(ctx.cr, {{g.glyph_index, 0.0, h - label->face_->descent(label->size_in_use_)}}, ctx.opacity,
+                     ctx.color);
+        cairo_restore(ctx.cr);
+    }
+    [[nodiscard]] const char* kind() const override { return "Letter"; }
+
+private:
+    std::weak_ptr<Label> owner_;
+    int index_;
+};
+
+std::shared_ptr<Label> Label::create(const std::string& text, const std::string& font_file, float size) {
+    return make<Label>(text, font_file, size);
+}
+
+Label::Label(std::string text, std::string font_file, float size)
+    : text_(std::move(text)), font_file_(std::move(font_file)), size_(size), size_in_use_(size) {}
+
+Label::~Label() = default;
+
+bool Label::init() {
+    face_ = FontFace::find(font_file_);
+    if (!face_)
+        ENG_WARN("label", "font \"%s\" not found: label \"%s\" draws nothing", font_file_.c_str(), text_.c_str());
+    relayout();
+    return true;
+}
+
+void Label::set_text(const std::string& utf8) {
+    if (utf8 == text_) return;
+    text_ = utf8;
+    for (auto& l : letters_)
+        if (l && l->parent() == this) l->remove_from_parent();
+    letters_.clear();
+    relayout();
+}
+
+void Label::set_dimensions(Size box) {
+    box_ = box;
+    has_box_ = true;
+    relayout();
+}
+
+void Label::set_horizontal_alignment(TextHAlign a) {
+    h_align_ = a;
+    relayout();
+}
+
+void Label::set_vertical_alignment(TextVAlign a) {
+    v_align_ = a;
+    relayout();
+}
+
+void Label::enable_outline(Color4 c, int width) {
+    outline_color_ = c;
+    outline_width_ = std::max(0, width);
+}
+
+void Label::enable_shadow(Color4 c, Vec2 offset, int blur) {
+    shadow_ = true;
+    shadow_color_ = c;
+    shadow_offset_ = offset;
+    shadow_blur_ = std::max(0, blur);
+}
+
+void Label::enable_bold() { bold_ = true; }
+
+void Label::set_line_spacing(float extra_points) {
+    line_spacing_ = extra_points;
+    relayout();
+}
+
+Size Label::layout_at(float size, std::vector<Glyph>& out) const {
+    out.clear();
+    const std::u32string text = decode_utf8(text_);
+    const float lh = face_ ? face_->line_height(size) : 0.0f;
+    const float ascent = face_ ? face_->ascent(size) : 0.0f;
+
+    // Pass 1: pen positions within each line.
+    std::vector<float> line_widths{0.0f};
+    std::vector<int> line_of;
+    for (char32_t cp : text) {
+        if (cp == U'\n') {
+            line_widths.push_back(0.0f);
+            continue;
+        }
+        Glyph g;
+        if (face_) {
+            g.glyph_index = face_->glyph_index(cp);
+            g.advance = face_->advance(g.glyph_index, size);
+        }
+        g.x = line_widths.back();
+        g.line_height = lh;
+        line_widths.back() += g.advance;
+        out.push_back(g);
+        line_of.push_back(static_cast<int>(line_widths.size()) - 1);
+    }
+    const auto lines = static_cast<float>(line_widths.size());
+    Size block{*std::max_element(line_widths.begin(), line_widths.end()),
+               lines * lh + (lines - 1.0f) * line_spacing_};
+
+    // Pass 2: alignment inside the box (or the block itself), y up from the bottom.
+    const Size frame = has_box_ ? box_ : block;
+    const float v_off = v_align_ == TextVAlign::top      ? 0.0f
+                        : v_align_ == TextVAlign::center ? (frame.height - block.height) / 2
+                                                         : frame.height - block.height;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto line = static_cast<std::size_t>(line_of[i]);
+        const float slack = frame.width - line_widths[line];
+        const float h_off = h_align_ == TextHAlign::left ? 0.0f : h_align_ == TextHAlign::center ? slack / 2 : slack;
+        const float line_top = v_off + static_cast<float>(line) * (lh + line_spacing_);
+        out[i].x += h_off;
+        out[i].y = frame.height - (line_top + ascent);
+    }
+    return block;
+}
+
+void Label::relayout() {
+    float size = size_;
+    Size block = layout_at(size, glyphs_);
+    if (has_box_ && face_) {
+        auto fits = [&](Size b) {
+            return b.width <= box_.width + kFitSlack && b.height <= box_.height + kFitSlack;
+        };
+        if (!fits(block) && block.width > 0 && block.height > 0) {
+            // Extents grow linearly with the size (line spacing aside): start from the
+            // proportional guess, then step down until it fits.
+            size *= std::min(box_.width / block.width, box_.height / block.height);
+            size = std::max(size, kMinFontSize);
+            block = layout_at(size, glyphs_);
+            while (!fits(block) && size > kMinFontSize) {
+                size = std::max(kMinFontSize, size * kShrinkStep);
+                block = layout_at(size, glyphs_);
+            }
+        }
+    }
+    size_in_use_ = size;
+    set_content_size(has_box_ ? box_ : face_ ? block : Size{});
+    place_letters();
+}
+
+void Label::place_letters() {
+    letters_.resize(glyphs_.size());
+    const float descent = face_ ? face_->descent(size_in_use_) : 0.0f;
+    for (std::size_t i = 0; i < glyphs_.size(); ++i) {
+        if (!letters_[i]) continue;
+        const auto& g = glyphs_[i];
+        letters_[i]->set_content_size({g.advance, g.line_height});
+        letters_[i]->set_position(g.x + g.advance / 2, g.y - descent + g.line_height / 2);
+    }
+}
+
+Node* Label::letter(int i) {
+    if (i < 0 || i >= letter_count()) return nullptr;
+    auto& slot = letters_[static_cast<std::size_t>(i)];
+    if (!slot) {
+        slot = make<LetterNode>(std::static_pointer_cast<Label>(shared_from_this()), i);
+        add_child(slot);
+        place_letters();
+    }
+    return slot.get();
+}
+
+void Label::paint(cairo_t* cr, const std::vector<PlacedGlyph>& placed, float opacity, Color3 tint) const {
+    if (placed.empty()) return;
+    std::vector<cairo_glyph_t> glyphs;
+    glyphs.reserve(placed.size());
+    for (const auto& p : placed) glyphs.push_back({p.index, p.x, p.y});
+    const int n = static_cast<int>(glyphs.size());
+
+    cairo_set_font_face(cr, face_->cairo_face());
+    cairo_set_font_size(cr, size_in_use_);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+
+    auto source = [&](Color4 c) {
+        cairo_set_source_rgba(cr, c.r * tint.r / 65025.0, c.g * tint.g / 65025.0, c.b * tint.b / 65025.0,
+                              c.a / 255.0 * opacity);
+    };
+    // Bold is synthetic: the glyph outline stroked in the text colour, about 1/24 em wide.
+    const double bold_width = bold_ ? size_in_use_ / 24.0 : 0.0;
+
+    if (shadow_) {
+        // The blur radius is kept but not rendered: a crisp offset copy reads the same at
+        // these sizes and keeps drawing cheap.
+        cairo_save(cr);
+        cairo_translate(cr, shadow_offset_.x, -shadow_offset_.y);
+        source(shadow_color_);
+        cairo_glyph_path(cr, glyphs.data(), n);
+        if (bold_width > 0 || outline_width_ > 0) {
+            cairo_set_line_width(cr, bold_width + 2.0 * outline_width_);
+            cairo_fill_preserve(cr);
+            cairo_stroke(cr);
+        } else {
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+    }
+    if (outline_width_ > 0) {
+        source(outline_color_);
+        cairo_glyph_path(cr, glyphs.data(), n);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_width(cr, bold_width + 2.0 * outline_width_);
+        cairo_stroke(cr);
+    }
+    source(text_color_);
+    if (bold_width > 0) {
+        cairo_glyph_path(cr, glyphs.data(), n);
+        cairo_set_line_width(cr, bold_width);
+        cairo_fill_preserve(cr);
+        cairo_stroke(cr);
+    } else {
+        cairo_show_glyphs(cr, glyphs.data(), n);
+    }
+}
+
+void Label::draw(DrawContext& ctx) const {
+    if (!face_ || glyphs_.empty()) return;
+    const float h = content_size().height;
+    std::vector<PlacedGlyph> placed;
+    placed.reserve(glyphs_.size());
+    for (std::size_t i = 0; i < glyphs_.size(); ++i) {
+        const auto& l = i < letters_.size() ? letters_[i] : nullptr;
+        if (l && l->parent() == this) continue;  // drawn by its letter node
+        placed.push_back({glyphs_[i].glyph_index, glyphs_[i].x, h - glyphs_[i].y});
+    }
+    cairo_save(ctx.cr);
+    cairo_translate(ctx.cr, 0, h);
+    cairo_scale(ctx.cr, 1, -1);
+    paint(ctx.cr, placed, ctx.opacity, ctx.color);
+    cairo_restore(ctx.cr);
+}
+
+}  // namespace eng

@@ -1,0 +1,166 @@
+#include "engine/graphics/particle_system.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/graphics/draw_context.h"
+#include "engine/graphics/plist.h"
+#include "engine/services/file_system.h"
+
+namespace eng {
+
+namespace {
+
+// Every system starts from the same seed, so its particles are the same on every run.
+constexpr std::uint64_t kSeed = 0x9E3779B97F4A7C15ull;
+
+float key(const JsonValue& dict, const char* name, float fallback) {
+    return static_cast<float>(dict[name].number(fallback));
+}
+
+std::uint8_t unit_to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+}  // namespace
+
+EmitterConfig EmitterConfig::from_plist(const JsonValue& d) {
+    EmitterConfig c;
+    c.max_particles = std::max(0, static_cast<int>(key(d, "maxParticles", 0)));
+    c.duration = key(d, "duration", -1);
+    c.life = std::max(0.0f, key(d, "particleLifespan", 0));
+    c.life_variance = std::max(0.0f, key(d, "particleLifespanVariance", 0));
+    c.speed = key(d, "speed", 0);
+    c.speed_variance = key(d, "speedVariance", 0);
+    c.angle = key(d, "angle", 90);
+    c.angle_variance = key(d, "angleVariance", 0);
+    c.gravity = {key(d, "gravityx", 0), key(d, "gravityy", 0)};
+    c.position_variance = {key(d, "sourcePositionVariancex", 0), key(d, "sourcePositionVariancey", 0)};
+    c.start_size = key(d, "startParticleSize", 8);
+    c.finish_size = key(d, "finishParticleSize", c.start_size);
+    c.start_color = {unit_to_byte(key(d, "startColorRed", 1)), unit_to_byte(key(d, "startColorGreen", 1)),
+                     unit_to_byte(key(d, "startColorBlue", 1)), unit_to_byte(key(d, "startColorAlpha", 1))};
+    return c;
+}
+
+std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& plist_file) {
+    return make<ParticleSystem>(plist_file);
+}
+
+bool ParticleSystem::init() {
+    rng_ = kSeed;
+    Engine* engine = Engine::current();
+    auto files = engine ? engine->services().files : nullptr;
+    auto path = files ? files->resolve(file_) : std::nullopt;
+    std::optional<std::string> text = path ? read_text_file(*path) : std::nullopt;
+    std::string error = "file not found";
+    std::optional<JsonValue> plist = text ? parse_plist(*text, &error) : std::nullopt;
+    if (text && plist && !plist->is_object()) {
+        error = "top level is not a dict";
+        plist.reset();
+    }
+    if (!plist) {
+        ENG_WARN("particles", "particle file \"%s\" not usable (%s): the effect is empty", file_.c_str(), error.c_str());
+        return true;  // an empty, finished system
+    }
+    config_ = EmitterConfig::from_plist(*plist);
+    loaded_ = true;
+    active_ = true;
+    particles_.reserve(static_cast<std::size_t>(config_.max_particles));
+    return true;
+}
+
+void ParticleSystem::on_enter() {
+    Node::on_enter();
+    schedule_update();
+}
+
+void ParticleSystem::stop_system() {
+    if (!active_) return;
+    active_ = false;
+    since_stop_ = 0;
+    emit_debt_ = 0;
+}
+
+void ParticleSystem::reset_system() {
+    particles_.clear();
+    elapsed_ = 0;
+    since_stop_ = 0;
+    emit_debt_ = 0;
+    active_ = loaded_;
+}
+
+float ParticleSystem::uniform(float spread) {
+    // xorshift64*: small, fast and the same everywhere (unlike the standard distributions).
+    rng_ ^= rng_ >> 12;
+    rng_ ^= rng_ << 25;
+    rng_ ^= rng_ >> 27;
+    const std::uint64_t r = rng_ * 0x2545F4914F6CDD1Dull;
+    const double unit = static_cast<double>(r >> 11) / static_cast<double>(1ull << 53);  // [0, 1)
+    return static_cast<float>((unit * 2.0 - 1.0) * spread);
+}
+
+void ParticleSystem::emit_one() {
+    Particle p;
+    p.life = std::max(0.0f, config_.life + uniform(config_.life_variance));
+    p.position = {uniform(config_.position_variance.x), uniform(config_.position_variance.y)};
+    const float angle = (config_.angle + uniform(config_.angle_variance)) * std::numbers::pi_v<float> / 180.0f;
+    const float speed = config_.speed + uniform(config_.speed_variance);
+    p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+    particles_.push_back(p);
+}
+
+void ParticleSystem::update(float dt) {
+    if (dt < 0) dt = 0;
+    // Age and move what is out, then drop the dead.
+    for (auto& p : particles_) {
+        p.age += dt;
+        p.velocity = p.velocity + config_.gravity * dt;
+        p.position = p.position + p.velocity * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+
+    if (active_) {
+        elapsed_ += dt;
+        if (config_.life > 0 && config_.max_particles > 0) {
+            emit_debt_ += dt * static_cast<float>(config_.max_particles) / config_.life;
+            while (emit_debt_ >= 1.0f && particle_count() < config_.max_particles) {
+                emit_one();
+                emit_debt_ -= 1.0f;
+            }
+            if (particle_count() >= config_.max_particles) emit_debt_ = std::min(emit_debt_, 1.0f);
+        }
+        if (config_.duration >= 0 && elapsed_ >= config_.duration) stop_system();
+    } else {
+        since_stop_ += dt;
+    }
+
+    if (finished()) {
+        particles_.clear();
+        if (auto_remove_ && parent()) remove_from_parent();
+    }
+}
+
+void ParticleSystem::draw(DrawContext& ctx) const {
+    if (particles_.empty()) return;
+    const Color4 c = config_.start_color;
+    const double r = c.r * ctx.color.r / 65025.0, g = c.g * ctx.color.g / 65025.0, b = c.b * ctx.color.b / 65025.0;
+    const double a = c.a / 255.0 * ctx.opacity;
+    for (const auto& p : particles_) {
+        const float t = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
+        const double radius = std::max(0.5, (config_.start_size + (config_.finish_size - config_.start_size) * t) / 2.0);
+        // A soft dot: full colour at the centre fading to clear at the rim, dimming with age.
+        cairo_pattern_t* dot = cairo_pattern_create_radial(p.position.x, p.position.y, 0, p.position.x, p.position.y, radius);
+        cairo_pattern_add_color_stop_rgba(dot, 0, r, g, b, a * (1.0 - t));
+        cairo_pattern_add_color_stop_rgba(dot, 1, r, g, b, 0);
+        cairo_set_source(ctx.cr, dot);
+        cairo_arc(ctx.cr, p.position.x, p.position.y, radius, 0, 2 * std::numbers::pi);
+        cairo_fill(ctx.cr);
+        cairo_pattern_destroy(dot);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,96 @@
+// The placeholder art pack: the manifest format and the generated files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/graphics/image_io.h"
+#include "tools/artgen/manifest.h"
+#include "pack_fixture.h"
+
+namespace {
+
+std::string read(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Manifest, ExpandsRangesAndReadsSizesAndColours) {
+    const auto m = artgen::parse_manifest(
+        "# comment\n"
+        "\n"
+        "MS_door_%d.png 0..4 640 1136 #aabbcc\n"
+        "  Transparent.png 640 1136 #000000b4\n"
+        "Lvl_Water_%d.jpg 1..2 766 1136 #1E90FF\n");
+    EXPECT_TRUE(m.errors.empty());
+    ASSERT_EQ(m.images.size(), 8u);
+    EXPECT_EQ(m.images[0].name, "MS_door_0.png");
+    EXPECT_EQ(m.images[4].name, "MS_door_4.png");
+    EXPECT_EQ(m.images[4].width, 640);
+    EXPECT_EQ(m.images[4].height, 1136);
+    EXPECT_EQ(m.images[4].r, 0xaa);
+    EXPECT_EQ(m.images[5].a, 0xb4);
+    EXPECT_EQ(m.images[7].name, "Lvl_Water_2.jpg");
+    EXPECT_TRUE(m.images[7].jpeg());
+    EXPECT_FALSE(m.images[0].jpeg());
+    EXPECT_EQ(m.images[7].b, 0xFF);
+}
+
+TEST(Manifest, RefusesBadLinesAndLetsALaterLineWin) {
+    const auto m = artgen::parse_manifest(
+        "a.png 10 10 #000000\n"
+        "b_%d.png 10 10 #000000\n"        // pattern without range
+        "c.png 1..2 10 10 #000000\n"      // range without pattern
+        "d_%d.png 3..1 10 10 #000000\n"   // empty range
+        "e.png 0 10 #000000\n"            // zero width
+        "f.png 10 10 red\n"               // colour
+        "../g.png 10 10 #000000\n"        // not a plain name
+        "h_%d_%d.png 1..2 10 10 #000000\n"
+        "a.png 20 30 #ffffff\n");
+    EXPECT_EQ(m.errors.size(), 7u);
+    ASSERT_EQ(m.images.size(), 1u);
+    EXPECT_EQ(m.images[0].width, 20);
+    EXPECT_EQ(m.images[0].height, 30);
+    EXPECT_EQ(m.warnings.size(), 1u);
+}
+
+TEST(ArtPack, TheRepositoryManifestIsClean) {
+    const auto m = artgen::parse_manifest(read(std::filesystem::path(TEST_SOURCE_DIR) / "assets" / "manifest.txt"));
+    EXPECT_TRUE(m.errors.empty()) << m.errors.front();
+    EXPECT_TRUE(m.warnings.empty()) << m.warnings.front();
+    EXPECT_GT(m.images.size(), 40u);
+}
+
+TEST(ArtPack, EveryManifestPictureExistsWithItsSize) {
+    const auto m = artgen::parse_manifest(read(std::filesystem::path(TEST_SOURCE_DIR) / "assets" / "manifest.txt"));
+    for (const auto& img : m.images) {
+        const auto info = eng::read_image_info(kArtPack / img.name);
+        ASSERT_TRUE(info.has_value()) << img.name;
+        EXPECT_EQ(info->width, img.width) << img.name;
+        EXPECT_EQ(info->height, img.height) << img.name;
+    }
+}
+
+TEST(ArtPack, PicturesShowTheirColour) {
+    for (const char* name : {"MS_play.png", "MS_Bg.jpg"}) {
+        const auto m = artgen::parse_manifest(read(std::filesystem::path(TEST_SOURCE_DIR) / "assets" / "manifest.txt"));
+        const auto it = std::find_if(m.images.begin(), m.images.end(), [&](const auto& i) { return i.name == name; });
+        ASSERT_NE(it, m.images.end());
+        const auto bitmap = eng::decode_image(kArtPack / name);
+        ASSERT_TRUE(bitmap.has_value());
+        const eng::Color4 corner = bitmap->pixel(8, 8);  // inside the frame, away from the name
+        EXPECT_TRUE(near_color(corner, {it->r, it->g, it->b, 255}, 6)) << name;
+    }
+}
+
+TEST(ArtPack, ShipsFontsParticlesAndSkeletons) {
+    for (const char* name : {"Alfredo_Heavy.ttf", "ArialRoundedMTStd-ExtraBold.otf", "arial.ttf",
+                             "Latinotype - Market MediumDEMO.otf", "LoadingShine.plist", "LC_GiftBlast2.plist",
+                             "India.json", "India.atlas", "Mexico.json", "Mexico.atlas"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(kArtPack / name)) << name;
+    EXPECT_NE(read(kArtPack / "Mexico.atlas").find("page Mexico_flag.png"), std::string::npos);
+}
+
+}  // namespace
