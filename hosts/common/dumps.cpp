@@ -38,6 +38,13 @@ std::string num(float v) {
 }
 
 
+// Nodes built of pictures (sliders, buttons) describe themselves by an image file name.
+bool names_image_file(std::string_view s) {
+    for (const std::string_view ext : {".png", ".jpg", ".jpeg", ".PNG", ".JPG"})
+        if (s.size() > ext.size() && s.ends_with(ext)) return true;
+    return false;
+}
+
 void dump_node(const eng::Node& node, int depth, std::string& out) {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
     out += node.kind();
@@ -50,7 +57,8 @@ void dump_node(const eng::Node& node, int depth, std::string& out) {
     out += " opacity=" + std::to_string(node.opacity());
     out += " visible=" + std::string(node.visible() ? "1" : "0");
     if (const auto image = shown_image(node)) out += " image=" + quote_text(*image);
-    else if (const std::string shown = node.describe(); !shown.empty()) out += " text=" + quote_text(shown);
+    else if (const std::string shown = node.describe(); !shown.empty())
+        out += (names_image_file(shown) ? " image=" : " text=") + quote_text(shown);
     out += '\n';
     for (const auto& child : node.children()) dump_node(*child, depth + 1, out);
 }
@@ -62,6 +70,7 @@ std::optional<std::string> shown_image(const eng::Node& node) {
     if (!sprite || sprite->file().empty()) return std::nullopt;
     return sprite->file();
 }
+
 
 std::string dump_tree(const eng::Node& root) {
     std::string out;

@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: dressup-headless [options] [--script FILE | --monkey SEED --events N]\n"
     "  --script FILE       run the commands in FILE (default: standard input; '-' too)\n"
-    "  --shots DIR         where relative shot files go (default: the working directory)\n"
+    "  --shots DIR         where the relative files a script writes go (default: .)\n"
     "  --monkey SEED       random-input soak with that seed instead of a script\n"
     "  --events N          events of the soak (default 1000)\n"
     "  --verbose           the soak prints every event\n";

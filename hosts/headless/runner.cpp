@@ -41,9 +41,20 @@ const eng::Node* find_image(const eng::Node& scene, std::string_view image) {
 
 ScriptRunner::ScriptRunner(Session& session, fs::path shots_dir) : session_(session), shots_dir_(std::move(shots_dir)) {}
 
+fs::path ScriptRunner::output_path(const std::string& file) const {
+    const fs::path path = file;
+    return path.is_relative() ? shots_dir_ / path : path;
+}
+
 std::optional<ScriptError> ScriptRunner::run(const std::vector<Command>& commands) {
-    for (const Command& c : commands)
+    for (const Command& c : commands) {
         if (auto err = run_one(c)) return err;
+        // The game ended itself (the quit dialog): a phone's process would be gone now.
+        if (const eng::Engine* engine = session_.engine(); engine && engine->quit_requested()) {
+            std::printf("headless: the game quit after line %d; the rest of the script is skipped\n", c.line);
+            break;
+        }
+    }
     return std::nullopt;
 }
 
@@ -53,9 +64,12 @@ std::optional<std::string> ScriptRunner::write_text(const std::string& file, con
         std::fflush(stdout);
         return std::nullopt;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    const fs::path path = output_path(file);
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
-    if (!out) return "cannot write '" + file + "'";
+    if (!out) return "cannot write '" + path.string() + "'";
     return std::nullopt;
 }
 
@@ -124,8 +138,7 @@ std::optional<ScriptError> ScriptRunner::run_one(const Command& c) {
         case Op::foreground: session_.foreground(); break;
         case Op::shot: {
             if (!engine) return fail("no frame to shoot: the game has not started");
-            fs::path file = c.text;
-            if (file.is_relative()) file = shots_dir_ / file;
+            const fs::path file = output_path(c.text);
             if (!write_frame_png(*engine, file)) return fail("cannot write '" + file.string() + "'");
             break;
         }

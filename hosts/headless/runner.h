@@ -18,8 +18,8 @@ class Session;
 
 class ScriptRunner {
 public:
-    // Relative file names of shot commands go under `shots_dir`; the other dumps are relative
-    // to the working directory. "-" writes a dump to standard output.
+    // Relative names of the files a script writes (shots and dumps) go under `shots_dir`.
+    // "-" writes a dump to standard output.
     ScriptRunner(Session& session, std::filesystem::path shots_dir);
 
     [[nodiscard]] std::optional<ScriptError> run(const std::vector<Command>& commands);
@@ -27,6 +27,7 @@ public:
 
 private:
     [[nodiscard]] std::optional<std::string> host_command(const Command& command);
+    [[nodiscard]] std::filesystem::path output_path(const std::string& file) const;
     [[nodiscard]] std::optional<std::string> write_text(const std::string& file, const std::string& text);
 
     Session& session_;

@@ -49,6 +49,7 @@ protected:
         return shell((kBin / "dressup-headless").string() + " --data data --shots shots --script walk.script " + args);
     }
     std::string file(const std::string& name) { return read_file(dir_ / name); }
+    std::string output(const std::string& name) { return read_file(dir_ / "shots" / name); }
 
     fs::path dir_;
 };
@@ -70,7 +71,7 @@ TEST_F(HostRun, BadScriptsStopWithTheLineAndStatusTwo) {
 
 TEST_F(HostRun, AParseErrorRunsNothing) {
     EXPECT_EQ(headless("frames 5\nstore store.txt\nwait forever\n"), 2);
-    EXPECT_FALSE(fs::exists(dir_ / "store.txt"));
+    EXPECT_FALSE(fs::exists(dir_ / "shots" / "store.txt"));
     EXPECT_FALSE(fs::exists(dir_ / "data" / "store.db"));
 }
 
@@ -86,12 +87,12 @@ TEST_F(HostRun, TitleScreenWalkSeenThroughTreeCallsAndStore) {
                        "store store.txt\n"),
               0)
         << file("err.txt");
-    const std::string tree = file("tree.txt");
+    const std::string tree = output("tree.txt");
     EXPECT_EQ(tree.rfind("Scene ", 0), 0u) << tree;
     EXPECT_NE(tree.find("\n  MainScreen "), std::string::npos) << tree;
     EXPECT_NE(tree.find("image=\"MS_play.png\""), std::string::npos) << tree;
 
-    const std::string calls = file("calls.txt");
+    const std::string calls = output("calls.txt");
     EXPECT_GT(count(calls, "org/example/dressup/AdActivity.HideBanner ()V []\n"), 100u) << "every frame of the title";
     EXPECT_EQ(count(calls, "AppActivity.inAppUpdate ()V"), 1u);
     const auto alert = calls.find("/NativeAlertDialog.showNativeAlert ");
@@ -99,7 +100,7 @@ TEST_F(HostRun, TitleScreenWalkSeenThroughTreeCallsAndStore) {
     EXPECT_NE(calls.find("AdActivity.ShowBanner ()V", alert), std::string::npos) << "the banner returns after the answer";
     EXPECT_NE(file("out.txt").find("host: alert alert-1 "), std::string::npos);
 
-    const std::string store = file("store.txt");
+    const std::string store = output("store.txt");
     EXPECT_NE(store.find("IsInstallFirst\tbool\ttrue\n"), std::string::npos) << store;
     EXPECT_NE(store.find("UDDiamond\tint\t2000\n"), std::string::npos) << store;
     EXPECT_TRUE(eng::read_image_info(dir_ / "shots" / "title.png").has_value());
