@@ -1,0 +1,124 @@
+#include "game/shell/loading_screen.h"
+
+#include <array>
+
+#include "engine/core/actions.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/screens/start_screen.h"
+#include "game/shell/demo_class.h"
+#include "game/shell/globals.h"
+#include "game/shell/main_screen.h"
+#include "game/shell/ui_helpers.h"
+
+int LoadingScreen::SceneToReplace = 0;
+bool LoadingScreen::RIsAsShow = true;
+
+namespace {
+
+using SceneFactory = std::shared_ptr<eng::Scene> (*)();
+
+// Stands in for a theme room until the rooms exist: the room's scaled root layer, named after
+// the room, on its own scene.
+std::shared_ptr<eng::Scene> placeholder_room(const char* name) {
+    auto scene = eng::Scene::create();
+    auto root = eng::Layer::create();
+    root->set_scale(mrXscale, mrYscale);
+    scene->add_child(root, 0, std::string(name));
+    return scene;
+}
+
+struct SceneTarget {
+    int id;
+    SceneFactory make;
+    double fade;  // seconds through black; 0 switches without transition
+};
+
+constexpr double kFade = 0.2;
+
+// The scenes RedirectView can build. The rooms' rows are placeholders: each theme room's own
+// createScene takes its row when the room is built.
+constexpr std::array<SceneTarget, 7> kSceneTargets = {{
+    {1, [] { return placeholder_room("IndianView"); }, 0.0},
+    {2, [] { return placeholder_room("CasualView"); }, 0.0},
+    {3, [] { return placeholder_room("GlamView"); }, 0.0},
+    {4, [] { return placeholder_room("BeachView"); }, 0.0},
+    {5, [] { return placeholder_room("WesternView"); }, 0.0},
+    {25, &StartScreen::createScene, kFade},
+    {30, &MainScreen::createScene, kFade},
+}};
+constexpr int kTitleScreen = 30;
+
+const SceneTarget* find_target(int target) {
+    for (const SceneTarget& t : kSceneTargets)
+        if (t.id == target) return &t;
+    return nullptr;
+}
+
+}  // namespace
+
+bool LoadingScreen::IsSceneTarget(int target) { return find_target(target) != nullptr; }
+
+void LoadingScreen::RedirectView(int target, bool adAllowed) {
+    const SceneTarget* to = find_target(target);
+    eng::Engine* engine = eng::Engine::current();
+    if (!to || !engine) {
+        ENG_WARN("LoadingScreen", "RedirectView(%d): %s; nothing switched", target,
+                 to ? "no running engine" : "no such scene");
+        return;
+    }
+    const int pending = SceneToReplace;
+    const int switches = InterstitialCTR;
+    RIsAsShow = adAllowed;
+
+    if (pending > 0 || switches % 2 != 0 || !adAllowed) {
+        RIsAsShow = false;
+        InterstitialCTR = switches + 1;
+        SceneToReplace = 0;
+        if (target == kTitleScreen)
+            demoClass::HideBannerAd();
+        else
+            demoClass::ShowBannerAd();
+        engine->replace_scene(to->make(), to->fade);
+        return;
+    }
+
+    ENG_LOG("LoadingScreen", "InterstitialCTR==Call Ad");
+    SceneToReplace = target;
+    engine->replace_scene(createScene());
+}
+
+std::shared_ptr<eng::Scene> LoadingScreen::createScene() {
+    auto scene = eng::Scene::create();
+    scene->add_child(create());
+    return scene;
+}
+
+bool LoadingScreen::init() {
+    if (!TouchLockLayer::init()) return false;
+    namespace act = eng::act;
+
+    demoClass::ShowBannerAd();
+    run_action(act::seq(act::delay(1.0), act::call([] { demoClass::LoadBannerAndInterstitialInit(); })));
+
+    createSprite(this, "Loadingbg.jpg", {320, 568}, 1);
+    createSprite(this, "MS_Title.png", {320, 568}, 1);
+    buildProgressBar();
+
+    // The switch reads the pending target when it happens: a call meanwhile has switched the
+    // scene away, and this sequence went with it.
+    run_action(act::seq(act::delay(kBarSeconds), act::call([] { demoClass::ShowFullScreenAd(); }),
+                        act::delay(kAfterAdSeconds),
+                        act::call([] { RedirectView(SceneToReplace, RIsAsShow); })));
+
+    set_scale(mrXscale, mrYscale);
+    // Every touch is accepted and let through; its end is only logged. The back key does nothing.
+    ListenTouches(false, "");
+    ListenBackKey();
+    return true;
+}
+
+void LoadingScreen::buildProgressBar() {
+    auto back = createSprite(this, "LoadingProgressback.png", {320, 120}, 1);
+    (void)back;
+}
