@@ -18,8 +18,13 @@ bool Button::init() {
     TouchListener listener;
     listener.swallow = true;
     listener.on_began = [this](const Touch& t) {
-        if (claimed_ || !hit_test(t.location)) return false;
         auto keep = shared();
+        // The same finger down again: its last touch ended unheard (the button was paused).
+        if (claimed_ && t.id == touch_id_) {
+            claimed_ = false;
+            give_up();
+        }
+        if (claimed_ || !hit_test(t.location)) return false;
         claimed_ = tracking_ = over_ = true;
         touch_id_ = t.id;
         if (ScrollView* view = enclosing_scroll_view()) view->child_touch(this, t);
@@ -79,7 +84,9 @@ void Button::on_phase(const Touch& t) {
     }
 }
 
-void Button::touch_taken_by_scroll() {
+void Button::touch_taken_by_scroll() { give_up(); }
+
+void Button::give_up() {
     if (!tracking_) return;
     tracking_ = false;
     report(TouchPhase::cancelled);

@@ -13,7 +13,9 @@
 // ended when the finger lifts over the button, cancelled when it lifts elsewhere or the touch
 // is cancelled. Inside a scroll view every phase is also handed to the view; once the view
 // turns the touch into a drag the button reports cancelled and nothing more for that touch.
-// A disabled button takes no touches. One finger at a time.
+// A disabled button takes no touches. One finger at a time; when the finger that held the
+// button comes down again although its touch never ended here (the button was paused), the
+// old touch is reported cancelled first.
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +59,7 @@ private:
     void load(Slot slot, std::string file);
     [[nodiscard]] const Sprite* image_for_state() const;
     void on_phase(const Touch& t);
+    void give_up();  // reports cancelled if the touch was still reported
     void report(TouchPhase phase);
 
     std::string files_[3];

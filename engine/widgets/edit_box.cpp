@@ -61,6 +61,7 @@ bool EditBox::init() {
     TouchListener listener;
     listener.swallow = true;
     listener.on_began = [this](const Touch& t) {
+        if (pressed_ && t.id == touch_id_) pressed_ = false;  // its end went unheard (paused)
         if (pressed_ || !hit_test(t.location)) return false;
         pressed_ = true;
         touch_id_ = t.id;

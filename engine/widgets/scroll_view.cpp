@@ -96,22 +96,29 @@ void ScrollView::request(std::optional<float> x_percent, std::optional<float> y_
 void ScrollView::child_touch(Widget* child, const Touch& t) { touch(child, t); }
 
 void ScrollView::touch(Widget* child, const Touch& t) {
-    if (paused()) return;  // a paused view neither records nor scrolls
-    if (t.phase == TouchPhase::began) {
-        if (!touch_enabled_) return;
-        touch_began_world_ = t.location;
-        if (!tracking_) begin_touch(child, t);
-        return;
+    switch (t.phase) {
+        case TouchPhase::began:
+            // The same finger down again: its last touch ended while this view was paused.
+            if (tracking_ && t.id == touch_id_) end_touch(false, last_location_);
+            if (paused() || !touch_enabled_) return;  // a paused view neither records nor scrolls
+            touch_began_world_ = t.location;
+            if (!tracking_) begin_touch(child, t);
+            return;
+        case TouchPhase::moved:
+            if (tracking_ && t.id == touch_id_ && !paused()) drag_to(t);
+            return;
+        default:
+            if (!tracking_ || t.id != touch_id_) return;
+            if (t.phase == TouchPhase::ended && dragging_ && !paused()) drag_to(t);  // the lift point is the last move
+            end_touch(t.phase == TouchPhase::ended, t.location);
+            return;
     }
-    if (!tracking_ || t.id != touch_id_) return;
-    if (t.phase == TouchPhase::moved) {
-        drag_to(t);
-        return;
-    }
+}
+
+void ScrollView::end_touch(bool fling, Vec2 location) {
     if (dragging_) {
-        if (t.phase == TouchPhase::ended) drag_to(t);  // the lift point is the last move
-        release(t.location);
-        if (t.phase == TouchPhase::cancelled) fling_ = 0.0f;
+        release(location);  // only sets up the bounce or fling: motion waits for update()
+        if (!fling) fling_ = 0.0f;
     }
     tracking_ = false;
     dragging_ = false;

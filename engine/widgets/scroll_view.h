@@ -20,7 +20,8 @@
 // view sees those touches too. For every touch it sees begin, the view records the point in
 // world coordinates (`touch_began_world`). One touch at a time drives the view; others are
 // only recorded. A paused view neither records nor drags (its own listener is skipped by the
-// dispatcher, and it ignores what its children hand on).
+// dispatcher, and it ignores what its children hand on); a touch that ended unheard while it
+// was paused is closed when the same finger comes down again.
 //
 // Dragging. A touch becomes a drag once it has moved more than kDragThreshold points along the
 // scroll axis from where it began. The widget that claimed it is then told to give it up (a
@@ -153,6 +154,7 @@ private:
     void stop_motion();
     void touch(Widget* child, const Touch& touch);
     void begin_touch(Widget* child, const Touch& touch);
+    void end_touch(bool fling, Vec2 location);
     void drag_to(const Touch& touch);
     void release(Vec2 location);
     void apply_offset(Vec2 offset);  // sets the inner position, clamped

@@ -23,6 +23,8 @@ bool Slider::init() {
     TouchListener listener;
     listener.swallow = true;
     listener.on_began = [this](const Touch& t) {
+        // The same finger down again: its last touch ended unheard (the slider was paused).
+        if (pressed_ && t.id == touch_id_) on_touch(Touch{t.id, t.location, t.location, t.location, TouchPhase::cancelled});
         if (pressed_ || !hit_test(t.location)) return false;
         touch_id_ = t.id;
         on_touch(t);

@@ -19,6 +19,8 @@
 //   ended                  -> the value follows the lift point: percent_changed, then knob_up
 //   cancelled              -> the knob is released, the value stays: cancel
 // percent_changed is reported for every move and at the end even when the value is the same.
+// A touch whose end went unheard (the slider was paused) is reported as cancel when the same
+// finger comes down again.
 // While pressed the knob shows its pressed image at kPressedKnobScale (it grows by 0.2 of its
 // size), at once and without animation. `set_percent` reports nothing. Knob state images
 // after the first are set on the knob sprite as files (no frame-cache fallback).

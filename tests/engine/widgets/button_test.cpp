@@ -64,6 +64,17 @@ TEST_F(ButtonTest, PhasesOfATouchEndCancelledWhenLiftedOutside) {
     }
 }
 
+TEST_F(ButtonTest, APressWhoseEndWentUnheardWhilePausedDoesNotLockTheButton) {
+    auto b = add_button(scene.get(), "thumb.png", {320, 568}, 7);
+    engine.touch_down(0, {320, 568});
+    b->pause();  // a dialog freezes the screen mid-press: the lift never reaches the button
+    engine.touch_up(0, {320, 568});
+    b->resume();
+    engine.tap({320, 568});
+    EXPECT_EQ(events, (std::vector<std::pair<int, Phase>>{
+                          {7, Phase::began}, {7, Phase::cancelled}, {7, Phase::began}, {7, Phase::ended}}));
+}
+
 TEST_F(ButtonTest, HitNeedsEveryAncestorVisibleTheButtonEnabledAndAnArea) {
     auto layer = Layer::create();
     scene->add_child(layer);
