@@ -5,6 +5,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "game/shell/app_delegate.h"
+#include "game/shell/globals.h"
 #include "game/shell/host_callbacks.h"
 
 GameApp::GameApp(eng::Services services) : engine_(std::move(services)) {}
@@ -16,6 +17,9 @@ void GameApp::on_load() {
     engine_.make_current();
     delegate_.reset();
     delegate_ = std::make_unique<AppDelegate>(engine_);
+    // The model of this process, fixed now as the first draw of the engine's twister (a later
+    // entry keeps it).
+    (void)int(WhichModel);
 }
 
 void GameApp::on_surface_created(int width_px, int height_px) {

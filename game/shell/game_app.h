@@ -26,8 +26,9 @@ public:
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    // The host entry: makes the application delegate. A second entry in the same process
-    // destroys the old delegate before it makes the new one; the game is launched only once.
+    // The host entry: makes the application delegate and draws WhichModel. A second entry in
+    // the same process destroys the old delegate before it makes the new one; the game is
+    // launched only once.
     void on_load() override;
     // The first call launches the game (GL context attributes, then the launch); later calls
     // (a surface made again) only tell the engine the new frame size.

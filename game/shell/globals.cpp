@@ -21,14 +21,12 @@ const std::vector<std::string> kOpponentNames = {
 std::mt19937& model_twister() {
     if (eng::Engine* engine = eng::Engine::current(); engine && engine->services().random)
         return engine->services().random->twister();
-    static eng::RandomSources fallback;
-    static const bool seeded = [] {
-        fallback.seed_twister(fallback.entropy().next());
+    static std::mt19937 fallback = [] {
         ENG_WARN("Globals", "no engine random sources: WhichModel drawn from device entropy");
-        return true;
+        eng::DeviceEntropy entropy;
+        return std::mt19937(entropy.next());
     }();
-    (void)seeded;
-    return fallback.twister();
+    return fallback;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <limits>
 #include <ostream>
 
+#include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "engine/services/random.h"
 #include "game/shell/globals.h"
@@ -171,15 +172,48 @@ TEST_F(ShellTest, SecondHostEntryReplacesTheDelegateAndLaunchesOnce) {
     EXPECT_EQ(app_->engine().frame_size(), eng::Size(1080, 2160));
 }
 
-TEST_F(ShellTest, WhichModelIsDrawnOnFirstReadFromTheEnginesTwister) {
-    make_app();
+TEST_F(ShellTest, WhichModelIsDrawnAtTheHostEntryFromTheEnginesTwister) {
+    make_app();  // random sources seeded with 7
     std::mt19937 same(7u);
     const auto expected = static_cast<int>(eng::uniform_int(same, 1, 5));
-    const int model = WhichModel;
-    EXPECT_EQ(model, expected);
-    EXPECT_EQ(int(WhichModel), model);  // drawn once
-    WhichModel = 3;                     // the model chooser
-    EXPECT_EQ(int(WhichModel), 3);
-    launch();
-    EXPECT_EQ(int(WhichModel), 3);  // never loaded from the store
+    app_->on_load();
+    EXPECT_EQ(int(WhichModel), expected);
+    app_->on_load();  // a second entry keeps it
+    EXPECT_EQ(int(WhichModel), expected);
+    WhichModel = expected % 5 + 1;  // the model chooser
+    app_->on_surface_created(1080, 2340);
+    EXPECT_EQ(int(WhichModel), expected % 5 + 1);  // never loaded from the store
+}
+
+TEST_F(ShellTest, HostTouchesInViewPixelsReachTheSceneInDesignPointsAndTheBackKeyToo) {
+    launch(1080, 2340);
+    auto scene = eng::Scene::create();
+    app_->engine().replace_scene(scene);
+    app_->on_frame();
+    auto layer = eng::Layer::create();
+    scene->add_child(layer);
+    std::vector<std::pair<char, eng::Vec2>> seen;
+    eng::TouchListener touches;
+    touches.on_began = [&](const eng::Touch& t) {
+        seen.emplace_back('d', t.location);
+        return true;
+    };
+    touches.on_moved = [&](const eng::Touch& t) { seen.emplace_back('m', t.location); };
+    touches.on_ended = [&](const eng::Touch& t) { seen.emplace_back('u', t.location); };
+    touches.on_cancelled = [&](const eng::Touch& t) { seen.emplace_back('c', t.location); };
+    layer->add_touch_listener(touches);
+    std::vector<int> keys;
+    layer->add_key_listener({nullptr, [&](int key) { keys.push_back(key); }});
+    app_->on_frame();
+
+    app_->on_touch(eng::HostTouchPhase::down, 0, 540.0f, 1170.0f);  // the middle of the screen
+    app_->on_touch(eng::HostTouchPhase::move, 0, 0.0f, 2340.0f);    // bottom left
+    app_->on_touch(eng::HostTouchPhase::up, 0, 1080.0f, 0.0f);      // top right
+    app_->on_touch(eng::HostTouchPhase::down, 1, 270.0f, 585.0f);
+    app_->on_touch(eng::HostTouchPhase::cancel, 1, 270.0f, 585.0f);
+    app_->on_back_key();
+    const std::vector<std::pair<char, eng::Vec2>> expected = {
+        {'d', {320, 568}}, {'m', {0, 0}}, {'u', {640, 1136}}, {'d', {160, 852}}, {'c', {160, 852}}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(keys, std::vector<int>{eng::kKeyBack});
 }
