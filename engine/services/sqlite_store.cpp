@@ -124,6 +124,8 @@ struct SqliteStore::Connection {
         auto step = [&e](auto&& run) {
             if (e.code == SQLITE_OK) e = run();
         };
+        // Small pages keep the WAL frames each commit writes small (new files only).
+        step([&] { return exec("PRAGMA page_size=1024"); });
         // One process owns the file: the exclusive lock, taken before WAL mode is entered,
         // keeps the WAL index in private memory (no shared-memory file, no lock calls per
         // transaction), which halves the cost of a set. It is taken at once, so a second

@@ -9,6 +9,10 @@
 // A full sync per write would cost about ten times as much, and a theme room's first visit
 // makes several hundred sets in one frame.
 //
+// The process holds the file's lock exclusively while the store is open: a second process
+// (a second copy of the game) finds it busy, logs that, and keeps its values in memory
+// without touching the file.
+//
 // A file that is corrupt or not a database is moved aside under a dated name (never
 // overwritten, never deleted) with one log line, and the store starts empty. When no file can
 // be used at all the store keeps its values in memory and says so in the log.
