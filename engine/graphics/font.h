@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 typedef struct _cairo_font_face cairo_font_face_t;
 typedef struct FT_FaceRec_* FT_Face;
@@ -50,5 +51,7 @@ private:
 
 // Splits UTF-8 into code points; a malformed byte becomes U+FFFD so bad text never stops a label.
 [[nodiscard]] std::u32string decode_utf8(const std::string& utf8);
+// Code points back to UTF-8 (the edit box keeps text as code points while it cuts and edits).
+[[nodiscard]] std::string encode_utf8(std::u32string_view text);
 
 }  // namespace eng

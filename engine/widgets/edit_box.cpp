@@ -7,35 +7,11 @@ namespace eng {
 
 namespace {
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-std::string encode(const std::u32string& text) {
-    std::string out;
-    for (char32_t c : text) append_utf8(out, c);
-    return out;
-}
-
 // Decodes, logging when malformed bytes had to be replaced.
 std::u32string decode_checked(std::string_view utf8) {
     const std::string bytes(utf8);
     std::u32string text = decode_utf8(bytes);
-    if (encode(text) != bytes) ENG_WARN("widgets", "edit box: malformed UTF-8 replaced by U+FFFD");
+    if (encode_utf8(text) != bytes) ENG_WARN("widgets", "edit box: malformed UTF-8 replaced by U+FFFD");
     return text;
 }
 
@@ -91,12 +67,12 @@ void EditBox::on_exit() {
 void EditBox::set_text(const std::string& utf8) {
     std::u32string text = decode_checked(utf8);
     if (max_length_ > 0 && text.size() > static_cast<std::size_t>(max_length_)) text.resize(static_cast<std::size_t>(max_length_));
-    text_ = encode(text);
+    text_ = encode_utf8(text);
     show_text();
 }
 
 void EditBox::set_placeholder(const std::string& utf8) {
-    placeholder_ = encode(decode_checked(utf8));
+    placeholder_ = encode_utf8(decode_checked(utf8));
     show_text();
 }
 
@@ -188,7 +164,7 @@ void EditBox::insert(std::string_view utf8) {
         text.push_back(flag_ == EditInputFlag::capitalise_words && word_start ? capital(c) : c);
     }
     if (text.size() == before) return;
-    text_ = encode(text);
+    text_ = encode_utf8(text);
     show_text();
     auto keep = shared();
     if (delegate_) delegate_->text_changed(this, text_);
@@ -198,7 +174,7 @@ void EditBox::delete_backward() {
     std::u32string text = decode_utf8(text_);
     if (text.empty()) return;
     text.pop_back();
-    text_ = encode(text);
+    text_ = encode_utf8(text);
     show_text();
     auto keep = shared();
     if (delegate_) delegate_->text_changed(this, text_);
