@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/graphics/bitmap.h"
+#include "engine/graphics/font.h"
 #include "hosts/common/sim_host.h"
 
 namespace hosts {
@@ -17,10 +18,17 @@ void fill_rect(cairo_t* cr, double x, double y, double w, double h, double r, do
     cairo_fill(cr);
 }
 
-// One line of text centred on (cx, baseline).
+// The overlay's faces, from the fonts package the build already needs. Loaded through the
+// engine's font cache rather than by family name: no fontconfig, whose caches live on to exit.
+constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+
+// One line of text centred on (cx, baseline); nothing when the font is missing.
 void centred_text(cairo_t* cr, const std::string& text, double cx, double baseline, double size, bool bold = false) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    static const auto regular = eng::FontFace::load(std::string(kFontDir) + "DejaVuSans.ttf");
+    static const auto heavy = eng::FontFace::load(std::string(kFontDir) + "DejaVuSans-Bold.ttf");
+    const auto& face = bold ? heavy : regular;
+    if (!face) return;
+    cairo_set_font_face(cr, face->cairo_face());
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);
