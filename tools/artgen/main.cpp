@@ -15,6 +15,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/artgen/manifest.h"
@@ -138,7 +140,8 @@ bool encode_png(png_structp png, png_infop info, FILE* f, int w, int h, bool alp
     png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
                  alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 6);
+    png_set_compression_level(png, 1);  // flat colour packs well even at the fastest level
+    png_set_filter(png, 0, PNG_FILTER_NONE);
     png_write_info(png, info);
     const std::size_t row = static_cast<std::size_t>(w) * (alpha ? 4 : 3);
     for (int y = 0; y < h; ++y) png_write_row(png, pixels + row * static_cast<std::size_t>(y));
@@ -247,30 +250,42 @@ int main(int argc, char** argv) {
         }
     }
 
-    const Painter painter(font);
-    int drawn = 0, failures = 0;
+    // Pictures to (re)draw, shared out among threads (each with its own FreeType face).
+    std::vector<const artgen::ManifestImage*> todo;
     std::ostringstream index;
     index << kStyle << "\n";
     for (const auto& img : manifest.images) {
-        const fs::path path = out_dir / img.name;
         const std::string sig = signature(img);
         auto it = made.find(img.name);
-        if (it == made.end() || it->second != sig || !fs::exists(path)) {
+        if (it == made.end() || it->second != sig || !fs::exists(out_dir / img.name)) todo.push_back(&img);
+        index << img.name << "\t" << sig << "\n";
+    }
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> failures{0};
+    auto work = [&] {
+        const Painter painter(font);
+        for (std::size_t i = next++; i < todo.size(); i = next++) {
+            const artgen::ManifestImage& img = *todo[i];
+            const fs::path path = out_dir / img.name;
             cairo_surface_t* s = painter.paint(img);
             const bool written = img.jpeg() ? write_jpeg(path, s) : write_png(path, s, img.a != 255);
             cairo_surface_destroy(s);
             if (!written) {
-                std::cerr << "artgen: cannot write " << path << "\n";
+                std::cerr << "artgen: cannot write " << path.string() + "\n";
                 ++failures;
-                continue;
             }
-            ++drawn;
         }
-        index << img.name << "\t" << sig << "\n";
-    }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads && t * 16 < todo.size(); ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    const int drawn = static_cast<int>(todo.size()) - failures;
     for (const auto& [src, name] : copies)
         if (!copy_if_changed(src, out_dir / name)) ++failures;
-    std::ofstream(index_path, std::ios::trunc) << index.str();
+    // A picture that failed is left out of the index, so the next run tries it again.
+    std::ofstream(index_path, std::ios::trunc) << (failures == 0 ? index.str() : std::string());
     std::cout << "artgen: " << manifest.images.size() << " pictures (" << drawn << " drawn), " << copies.size()
               << " files copied\n";
     return manifest.errors.empty() && failures == 0 ? 0 : 1;
