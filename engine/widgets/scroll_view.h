@@ -8,7 +8,8 @@
 // smaller than the view size (a smaller request is raised to it). Offsets run from
 // (view - inner) to 0 on each axis: the top of a vertical view is y = view h - inner h, its
 // bottom y = 0; the left end of a horizontal view is x = 0, its right end x = view w - inner w.
-// Setting the inner size puts the content at its start: top for vertical, left for horizontal.
+// Setting the inner size puts the content's top-left corner at the view's top-left corner (the
+// start of either direction: the top of a column, the left end of a strip).
 //
 // Clipping. The content is clipped to the view box: for input, a widget in the content is only
 // hit inside the box (Widget::hit_test); for drawing, `clip_rect()` is the box in the view's
