@@ -5,6 +5,10 @@
 #include "engine/core/actions.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/graphics/clipping_node.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/graphics/progress_timer.h"
+#include "engine/graphics/sprite.h"
 #include "game/screens/start_screen.h"
 #include "game/shell/demo_class.h"
 #include "game/shell/globals.h"
@@ -119,6 +123,28 @@ bool LoadingScreen::init() {
 }
 
 void LoadingScreen::buildProgressBar() {
+    namespace act = eng::act;
     auto back = createSprite(this, "LoadingProgressback.png", {320, 120}, 1);
-    (void)back;
+    const eng::Size back_size = back->content_size();
+
+    // Grows from the left edge to the right.
+    bar_ = eng::ProgressTimer::create(eng::Sprite::create("LoadingProgressup.png"));
+    bar_->set_midpoint({0.0f, 0.5f});
+    bar_->set_bar_change_rate({1.0f, 0.0f});
+    bar_->set_position(back_size.width / 2, back_size.height / 2);
+    back->add_child(bar_);
+
+    // A shine that runs along the bar, seen only through the bar's own shape.
+    const eng::Size bar_size = bar_->content_size();
+    auto stencil = eng::Sprite::create("LoadingProgressup.png");
+    auto clip = eng::ClippingNode::create(stencil);
+    clip->set_alpha_threshold(0.1f);
+    clip->set_anchor({1.0f, 1.0f});
+    clip->set_position(bar_size.width / 2, bar_size.height / 2);
+    bar_->add_child(clip, 1);
+    if (auto shine = AddParticle(clip.get(), "LoadingShine.plist", {-260, 5}, false, false, 1))
+        shine->run_action(act::move_to(kBarSeconds, {259, 5}));
+
+    bar_->set_percentage(0.0f);
+    bar_->run_action(act::progress_from_to(kBarSeconds, 0.0f, 100.0f));
 }

@@ -39,6 +39,11 @@ public:
     static constexpr double kBarSeconds = 4.0;
     static constexpr double kAfterAdSeconds = 0.1;
 
+    // The bar that fills over the 4 s.
+    [[nodiscard]] eng::ProgressTimer* ProgressBar() const { return bar_.get(); }
+
 private:
     void buildProgressBar();
+
+    std::shared_ptr<eng::ProgressTimer> bar_;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/graphics/progress_timer.h"
 #include "game/shell/globals.h"
 #include "game/shell/loading_screen.h"
 #include "tests/game/screens/game_fixture.h"
@@ -100,8 +101,17 @@ TEST_F(LoadingScreenTest, LoadingSceneShowsItsProgressBarAndLetsTouchesThrough) 
     InterstitialCTR = 0;
     redirect(25, true);
     ASSERT_EQ(showing(), "LoadingScreen");
-    eng::Node* layer = root();
+    auto* layer = dynamic_cast<LoadingScreen*>(root());
+    ASSERT_NE(layer, nullptr);
     EXPECT_FLOAT_EQ(layer->scale_x(), mrXscale);
+    eng::ProgressTimer* bar = layer->ProgressBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->describe(), "LoadingProgressup.png");
+    EXPECT_EQ(bar->midpoint(), (eng::Vec2{0.0f, 0.5f}));
+    EXPECT_EQ(bar->bar_change_rate(), (eng::Vec2{1.0f, 0.0f}));
+    EXPECT_EQ(bar->parent()->describe(), "LoadingProgressback.png");
+    run(2.0);
+    EXPECT_NEAR(bar->percentage(), 50.0f, 1.0f);
     eng::LogCapture log;
     engine().tap({320, 568});
     EXPECT_TRUE(log.contains("Vec2(320,568);"));
