@@ -2,12 +2,12 @@
 // (class JniProbe) that drive the library's host bridge from the Java test host.
 #include <jni.h>
 
-#include <mutex>
 #include <thread>
 
 #include "engine/host/java_names.h"
 #include "hosts/jni/host_app_factory.h"
 #include "hosts/jni/jni_strings.h"
+#include "recording_host_app.h"
 
 #define PROBE_CAT(pkg, method) Java_##pkg##_JniProbe_##method
 #define PROBE_EXPAND(pkg, method) PROBE_CAT(pkg, method)
@@ -15,42 +15,7 @@
 
 namespace {
 
-class RecordingApp final : public eng::HostApp {
-public:
-    std::string transcript() {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-
-    void on_load() override { note("load"); }
-    void on_surface_created(int w, int h) override { note("surface " + std::to_string(w) + "x" + std::to_string(h)); }
-    void on_frame() override { note("frame"); }
-    void on_touch(eng::HostTouchPhase phase, int id, float x, float y) override {
-        note("touch " + std::to_string(static_cast<int>(phase)) + " " + std::to_string(id) + " " +
-             std::to_string(static_cast<int>(x * 10)) + " " + std::to_string(static_cast<int>(y * 10)));
-    }
-    void on_back_key() override { note("back"); }
-    void on_background() override { note("background"); }
-    void on_foreground() override { note("foreground"); }
-    void on_reward_purchased(std::string key) override { note("reward " + key); }
-    void on_reward_interstitial_purchased(std::string key) override { note("interstitial " + key); }
-    void on_ad_pause() override { note("pause"); }
-    void on_ad_resume() override { note("resume"); }
-    void on_rect_callback(bool loaded) override { note(std::string("rect ") + (loaded ? "true" : "false")); }
-    void on_internet_callback(bool on) override { note(std::string("internet ") + (on ? "true" : "false")); }
-    void on_image_picker(std::string path) override { note("photo " + path); }
-    void on_alert_did_dismiss(std::string id, int which) override { note("alert " + id + " " + std::to_string(which)); }
-
-private:
-    void note(const std::string& line) {
-        std::lock_guard lock(mutex_);
-        lines_ += line + "\n";
-    }
-    std::mutex mutex_;
-    std::string lines_;
-};
-
-RecordingApp* g_recording = nullptr;
+eng::testing::RecordingHostApp* g_recording = nullptr;
 std::shared_ptr<eng::HostBridge> g_bridge;
 
 std::vector<std::string> strings_of(JNIEnv* env, jobjectArray array) {
@@ -70,7 +35,7 @@ std::string text(JNIEnv* env, jstring s) { return eng::from_host_string(env, s, 
 
 std::unique_ptr<eng::HostApp> dressup_create_host_app(std::shared_ptr<eng::HostBridge> host) {
     g_bridge = std::move(host);
-    auto app = std::make_unique<RecordingApp>();
+    auto app = std::make_unique<eng::testing::RecordingHostApp>();
     g_recording = app.get();
     return app;
 }

@@ -5,41 +5,15 @@
 #include <thread>
 
 #include "engine/host/queued_callbacks.h"
+#include "recording_host_app.h"
 
 namespace eng {
 namespace {
 
-// Records each callback with the thread it ran on.
-class ThreadRecordingApp final : public HostApp {
-public:
-    struct Call {
-        std::string what;
-        std::thread::id thread;
-    };
-    std::vector<Call> calls;
-
-    void on_load() override { note("load"); }
-    void on_surface_created(int w, int h) override { note("surface " + std::to_string(w) + "x" + std::to_string(h)); }
-    void on_frame() override { note("frame"); }
-    void on_touch(HostTouchPhase, int id, float, float) override { note("touch " + std::to_string(id)); }
-    void on_back_key() override { note("back"); }
-    void on_background() override { note("background"); }
-    void on_foreground() override { note("foreground"); }
-    void on_reward_purchased(std::string key) override { note("reward " + key); }
-    void on_reward_interstitial_purchased(std::string key) override { note("interstitial " + key); }
-    void on_ad_pause() override { note("pause"); }
-    void on_ad_resume() override { note("resume"); }
-    void on_rect_callback(bool loaded) override { note(loaded ? "rect 1" : "rect 0"); }
-    void on_internet_callback(bool connected) override { note(connected ? "internet 1" : "internet 0"); }
-    void on_image_picker(std::string path) override { note("photo " + path); }
-    void on_alert_did_dismiss(std::string id, int which) override { note("alert " + id + " " + std::to_string(which)); }
-
-private:
-    void note(std::string what) { calls.push_back({std::move(what), std::this_thread::get_id()}); }
-};
+using testing::RecordingHostApp;
 
 TEST(QueuedCallbacks, CallbacksFromTheHostThreadRunOnTheEngineThreadAtTheNextDrain) {
-    ThreadRecordingApp app;
+    RecordingHostApp app;
     MainQueue queue;
     QueuedCallbacks host_side(app, queue);
     const auto engine_thread = std::this_thread::get_id();
@@ -55,31 +29,30 @@ TEST(QueuedCallbacks, CallbacksFromTheHostThreadRunOnTheEngineThreadAtTheNextDra
         host_side.on_alert_did_dismiss("alert-1", -1);
     });
     host.join();
-    EXPECT_TRUE(app.calls.empty()) << "a callback ran on the host thread";
+    EXPECT_TRUE(app.calls().empty()) << "a callback ran on the host thread";
 
     host_side.on_frame();  // lifecycle calls go straight through
     queue.drain();         // the start of the next frame
     std::vector<std::string> order;
-    for (const auto& call : app.calls) {
+    for (const auto& call : app.calls()) {
         order.push_back(call.what);
         EXPECT_EQ(call.thread, engine_thread) << call.what;
     }
     EXPECT_EQ(order, (std::vector<std::string>{"frame", "reward OneDayVideo", "interstitial ChangeTheme", "pause",
-                                               "resume", "rect 1", "internet 0", "photo /sdcard/DCIM/p.jpg",
+                                               "resume", "rect true", "internet false", "photo /sdcard/DCIM/p.jpg",
                                                "alert alert-1 -1"}));
 }
 
 TEST(QueuedCallbacks, AFlagWrittenBetweenTwoFramesIsSeenOnTheNext) {
-    ThreadRecordingApp app;
+    RecordingHostApp app;
     MainQueue queue;
     QueuedCallbacks host_side(app, queue);
     std::thread([&] { host_side.on_reward_purchased("DiamonsShop"); }).join();
     ASSERT_FALSE(queue.empty());
     queue.drain();
-    ASSERT_EQ(app.calls.size(), 1u);
-    EXPECT_EQ(app.calls[0].what, "reward DiamonsShop");
+    EXPECT_EQ(app.transcript(), "reward DiamonsShop\n");
     queue.drain();
-    EXPECT_EQ(app.calls.size(), 1u);
+    EXPECT_EQ(app.transcript(), "reward DiamonsShop\n");
 }
 
 }  // namespace
