@@ -11,7 +11,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/services/key_value_store.h"
+#include "engine/graphics/renderer.h"
 #include "engine/services/random.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/edit_box.h"
+#include "engine/widgets/slider.h"
 #include "hosts/common/dumps.h"
 #include "hosts/common/session.h"
 
@@ -82,7 +86,7 @@ constexpr std::array kBogusKeys{"IsInstallFirst", "", "UDDiamond", "oneDayVideo"
 
 enum class Event {
     tap_target, tap_anywhere, drag, back, reward, bogus_reward, reward_interstitial, pause_resume,
-    background_foreground, rect, internet, photo, alert, long_wait,
+    background_foreground, rect, internet, photo, alert, long_wait, render,
 };
 struct Weighted {
     Event event;
@@ -94,6 +98,7 @@ constexpr std::array kEvents{
     Weighted{Event::reward_interstitial, 2}, Weighted{Event::pause_resume, 3},
     Weighted{Event::background_foreground, 3}, Weighted{Event::rect, 2}, Weighted{Event::internet, 2},
     Weighted{Event::photo, 2},      Weighted{Event::alert, 6},        Weighted{Event::long_wait, 5},
+    Weighted{Event::render, 2},
 };
 
 class Monkey {
@@ -114,14 +119,15 @@ public:
         return Event::tap_anywhere;
     }
 
-    // Centres of what a player would aim at: buttons count three times, other images once.
+    // Centres of what a player would aim at: controls count three times, other images once.
     std::vector<eng::Vec2> targets(const eng::Node& scene) {
         std::vector<const eng::Node*> order;
         drawing_order(scene, order);
         std::vector<eng::Vec2> points;
         for (const eng::Node* node : order) {
             if (!node->visible_in_tree() || node->content_size().width <= 0 || node->content_size().height <= 0) continue;
-            const bool button = std::string_view(node->kind()).find("Button") != std::string_view::npos;
+            const bool button = dynamic_cast<const eng::Button*>(node) || dynamic_cast<const eng::Slider*>(node) ||
+                                dynamic_cast<const eng::EditBox*>(node);
             if (!button && !shown_image(*node)) continue;
             const eng::Size s = node->content_size();
             const eng::Vec2 centre = node->to_world_space({s.width * 0.5f, s.height * 0.5f});
@@ -221,6 +227,10 @@ public:
                 break;
             }
             case Event::long_wait: say("long wait"); s.wait(pick_f(2, 8)); break;
+            case Event::render:  // the picture of whatever state the game is in, small to stay quick
+                say("render the frame");
+                if (engine) (void)eng::render_scene(*engine, 160, 284);
+                break;
         }
         s.frames(pick(0, 60));
     }
