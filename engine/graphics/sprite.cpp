@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/graphics/blit.h"
 #include "engine/graphics/draw_context.h"
 
 namespace eng {
@@ -67,6 +68,8 @@ void Sprite::paint_texture(DrawContext& ctx, Texture& texture, Size size, bool f
     if (!(size.width > 0.0f) || !(size.height > 0.0f)) return;
     cairo_surface_t* image = texture.tinted(ctx.color);
     if (!image) return;
+    const Rect& bounds = texture.visible_bounds();
+    if (bounds.empty()) return;  // fully transparent
     cairo_t* cr = ctx.cr;
     cairo_save(cr);
     // Image pixels (x right, y down) onto the content rectangle (y up).
@@ -79,13 +82,23 @@ void Sprite::paint_texture(DrawContext& ctx, Texture& texture, Size size, bool f
     cairo_matrix_t full;
     cairo_get_matrix(cr, &full);
     cairo_filter_t filter = CAIRO_FILTER_BILINEAR;
-    if (near(full.xx, 1) && near(full.yy, 1) && near(full.xy, 0) && near(full.yx, 0)) {
+    if (near(full.xx, 1) && near(full.yy, 1) && near(full.xy, 0) && near(full.yx, 0) && std::abs(full.x0) < 1e7 &&
+        std::abs(full.y0) < 1e7) {
         full.x0 = std::round(full.x0);
         full.y0 = std::round(full.y0);
         full.xx = full.yy = 1;
         full.xy = full.yx = 0;
+        if (blit_over(cr, texture, image, static_cast<int>(full.x0), static_cast<int>(full.y0), ctx.opacity)) {
+            cairo_restore(cr);
+            return;
+        }
         cairo_set_matrix(cr, &full);
         filter = CAIRO_FILTER_NEAREST;
+    }
+    // Large transparent margins are left out (only when they are worth a clip).
+    if (bounds.size.width * bounds.size.height < 0.9f * static_cast<float>(texture.width()) * static_cast<float>(texture.height())) {
+        cairo_rectangle(cr, bounds.min_x(), bounds.min_y(), bounds.size.width, bounds.size.height);
+        cairo_clip(cr);
     }
     cairo_set_source_surface(cr, image, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), filter);

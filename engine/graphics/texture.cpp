@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/graphics/image_io.h"
 #include "engine/services/file_system.h"
@@ -9,19 +11,58 @@
 namespace eng {
 
 namespace {
-cairo_surface_t* wrap(Bitmap& b) {
+// An opaque picture is handed to Cairo as RGB24 (same memory layout): Cairo then copies it
+// instead of blending.
+cairo_surface_t* wrap(Bitmap& b, bool opaque) {
     if (b.empty()) return nullptr;
-    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(b.data()), CAIRO_FORMAT_ARGB32,
-                                               b.width(), b.height(), b.stride());
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(b.data()),
+                                               opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, b.width(),
+                                               b.height(), b.stride());
 }
 }  // namespace
+
+void Texture::adopt(Bitmap pixels) {
+    pixels_ = std::move(pixels);
+    const int w = pixels_.width(), h = pixels_.height();
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    spans_.clear();
+    row_first_span_.assign(1, 0);
+    const std::uint32_t* p = pixels_.data();
+    for (int y = 0; y < h; ++y, p += w) {
+        for (int x = 0; x < w;) {
+            const std::uint32_t a = p[x] >> 24;
+            int end = x + 1;
+            if (a == 0) {
+                while (end < w && (p[end] >> 24) == 0) ++end;
+            } else {
+                const bool opaque = a == 255;
+                while (end < w && (p[end] >> 24) != 0 && ((p[end] >> 24) == 255) == opaque) ++end;
+                spans_.push_back(Span{x, end - x, opaque});
+                x0 = std::min(x0, x), x1 = std::max(x1, end - 1);
+                y0 = std::min(y0, y), y1 = y;
+            }
+            x = end;
+        }
+        row_first_span_.push_back(static_cast<std::uint32_t>(spans_.size()));
+    }
+    opaque_ = !spans_.empty() && spans_.size() == static_cast<std::size_t>(h) &&
+              std::all_of(spans_.begin(), spans_.end(), [w](const Span& sp) { return sp.opaque && sp.length == w; });
+    bounds_ = x1 < 0 ? Rect{} : Rect{float(x0), float(y0), float(x1 - x0 + 1), float(y1 - y0 + 1)};
+    surface_ = wrap(pixels_, opaque_);
+}
+
+std::span<const Texture::Span> Texture::row_spans(int y) const {
+    if (y < 0 || static_cast<std::size_t>(y) + 1 >= row_first_span_.size()) return {};
+    return std::span<const Span>(spans_).subspan(row_first_span_[static_cast<std::size_t>(y)],
+                                                 row_first_span_[static_cast<std::size_t>(y) + 1] - row_first_span_[static_cast<std::size_t>(y)]);
+}
 
 Texture::Texture(std::string name, std::filesystem::path path, int width, int height)
     : name_(std::move(name)), path_(std::move(path)), width_(width), height_(height) {}
 
 Texture::Texture(std::string name, Bitmap pixels)
-    : name_(std::move(name)), width_(pixels.width()), height_(pixels.height()), pixels_(std::move(pixels)) {
-    surface_ = wrap(pixels_);
+    : name_(std::move(name)), width_(pixels.width()), height_(pixels.height()) {
+    adopt(std::move(pixels));
 }
 
 Texture::~Texture() {
@@ -37,8 +78,7 @@ cairo_surface_t* Texture::surface() {
         failed_ = true;
         return nullptr;
     }
-    pixels_ = std::move(*decoded);
-    surface_ = wrap(pixels_);
+    adopt(std::move(*decoded));
     return surface_;
 }
 
@@ -57,7 +97,7 @@ cairo_surface_t* Texture::tinted(Color3 tint) {
         dst[i] = (p & 0xff000000u) | (mul((p >> 16) & 0xff, tint.r) << 16) | (mul((p >> 8) & 0xff, tint.g) << 8) |
                  mul(p & 0xff, tint.b);
     }
-    tinted_surface_ = wrap(tinted_pixels_);
+    tinted_surface_ = wrap(tinted_pixels_, opaque_);
     tint_ = tint;
     return tinted_surface_;
 }

@@ -9,7 +9,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/types.h"
@@ -35,6 +37,19 @@ public:
     [[nodiscard]] int height() const { return height_; }
     [[nodiscard]] Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     [[nodiscard]] bool decoded() const { return surface_ != nullptr; }
+    // Known once decoded: every pixel opaque (drawn as a copy, not a blend), and the smallest
+    // rectangle of image pixels (x, y down) holding every pixel that is not fully transparent
+    // (drawing is limited to it; art on large transparent canvases costs only its visible part).
+    [[nodiscard]] bool opaque() const { return opaque_; }
+    [[nodiscard]] const Rect& visible_bounds() const { return bounds_; }
+    // Runs of one decoded row that are not fully transparent, left to right, each wholly
+    // opaque or wholly translucent, for copying pictures without a blend where they are opaque.
+    struct Span {
+        int x = 0;
+        int length = 0;
+        bool opaque = false;
+    };
+    [[nodiscard]] std::span<const Span> row_spans(int y) const;
 
     // The decoded picture as a Cairo image surface (premultiplied ARGB32), owned by the texture.
     // nullptr when the file turns out to be corrupt: logged once, the texture then draws nothing
@@ -45,11 +60,17 @@ public:
     [[nodiscard]] cairo_surface_t* tinted(Color3 tint);
 
 private:
+    void adopt(Bitmap pixels);  // takes decoded pixels: bounds, opacity, surface
+
     std::string name_;
     std::filesystem::path path_;
     int width_ = 0;
     int height_ = 0;
     bool failed_ = false;
+    bool opaque_ = false;
+    Rect bounds_;
+    std::vector<Span> spans_;
+    std::vector<std::uint32_t> row_first_span_;  // height + 1 entries into spans_
     Bitmap pixels_;
     cairo_surface_t* surface_ = nullptr;
     Bitmap tinted_pixels_;

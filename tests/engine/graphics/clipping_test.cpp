@@ -67,6 +67,36 @@ TEST_F(ClippingTest, StencilInTheTreeElsewhereUsesItsOwnWorldTransform) {
     EXPECT_TRUE(near_color(at(b, 50, 10), kWhite)) << "the hole follows the focus node";
 }
 
+// A node that clips its children to its lower-left 20 x 20 points, as scroll views do.
+class Window : public eng::Node, public eng::ClipsChildren {
+public:
+    std::optional<eng::Rect> children_clip_rect() const override { return eng::Rect{0, 0, 20, 20}; }
+};
+
+TEST_F(ClippingTest, SpritesInsideClipsAndRectangleClips) {
+    eng::Bitmap art(30, 30);  // opaque with a translucent left column (y down)
+    art.fill(kGreen);
+    for (int y = 0; y < 30; ++y) art.set_pixel(0, y, {30, 200, 60, 128});
+    write_bitmap("art.png", art);
+    write_image("hole.png", 10, 10, kWhite);
+    auto clip = eng::ClippingNode::create(eng::Sprite::create("hole.png"));  // passes 27..37
+    clip->set_position(32, 32);
+    scene->add_child(clip);
+    add_sprite(clip.get(), "art.png", {0, 0});  // 17..47, drawn only inside the hole
+    auto window = eng::Node::make<Window>();
+    window->set_position(0, 0);
+    window->set_anchor({0, 0});
+    scene->add_child(window);
+    add_sprite(window.get(), "art.png", {15, 5});  // x 0..30, y -10..20; shown only up to x 20
+
+    const eng::Bitmap b = frame();
+    EXPECT_TRUE(near_color(at(b, 30, 30), kGreen));
+    EXPECT_TRUE(near_color(at(b, 20, 30), kBlack)) << "art outside the stencil is cut";
+    EXPECT_TRUE(near_color(at(b, 10, 10), kGreen));
+    EXPECT_TRUE(near_color(at(b, 0, 10), {15, 100, 30, 255}, 4)) << "the translucent column is blended";
+    EXPECT_TRUE(near_color(at(b, 25, 10), kBlack)) << "art outside the rectangle is cut";
+}
+
 TEST_F(ClippingTest, WithoutStencilNothingPassesUnlessInverted) {
     auto clip = clip_with_red(*this, nullptr);
     EXPECT_TRUE(near_color(at(frame(), 32, 32), kBlack));

@@ -1,0 +1,1 @@
+add_project_bench(bench_render SOURCES ${CMAKE_CURRENT_LIST_DIR}/render_bench.cpp LIBS engine)
