@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -12,22 +11,32 @@
 
 namespace {
 
-const std::vector<std::string> kFirstInstallOrder = {
-    "UDDiamond",      "UDUnlockLevel", "UDPlayerAvtar", "UDPlayerName", "PlayerAvtar", "RunningCountry",
-    "MusicVolume",    "SoundVolume",   "ModelCTR",      "IsInstallFirst"};
+using Writes = std::vector<std::pair<std::string, eng::StoreValue>>;
 
-std::vector<std::string> with_spin(std::vector<std::string> keys) {
-    keys.push_back("SpinCTR");
-    return keys;
-}
+// What a first launch writes, in order: the defaults, the flag last, then "SpinCTR".
+const Writes kFirstLaunch = {
+    {"UDDiamond", 2000},
+    {"UDUnlockLevel", 1},
+    {"UDPlayerAvtar", 1},
+    {"UDPlayerName", std::string("Player8862")},
+    {"PlayerAvtar", 1},
+    {"RunningCountry", 1},
+    {"MusicVolume", 1.0f},
+    {"SoundVolume", 1.0f},
+    {"ModelCTR", 0},
+    {"IsInstallFirst", true},
+    {"SpinCTR", 0},
+};
 
-// The keys the launch wrote, up to its last one ("SpinCTR"); what the first scene writes
-// after that is the title screen's.
-std::vector<std::string> launch_writes(const RecordingStore& store) {
-    std::vector<std::string> keys = store.written_keys();
-    auto last = std::find(keys.begin(), keys.end(), "SpinCTR");
-    if (last != keys.end()) keys.erase(last + 1, keys.end());
-    return keys;
+// The writes of the launch, up to its last one ("SpinCTR"); what the first scene writes after
+// that is the title screen's.
+Writes launch_writes(const RecordingStore& store) {
+    Writes out;
+    for (const auto& w : store.writes()) {
+        out.emplace_back(w.key, w.value);
+        if (w.key == "SpinCTR") break;
+    }
+    return out;
 }
 
 // The globals the launch loads from the store.
@@ -49,12 +58,7 @@ void PrintTo(const Loaded& l, std::ostream* os) {
 
 TEST_F(ShellTest, FirstLaunchWritesTheDefaultsLastTheFlagThenLoadsThem) {
     launch();
-    EXPECT_EQ(launch_writes(*store_), with_spin(kFirstInstallOrder));
-    EXPECT_TRUE(getUDbool("IsInstallFirst"));
-    EXPECT_EQ(getUDint("UDDiamond"), 2000);
-    EXPECT_EQ(getUDint("ModelCTR"), 0);
-    EXPECT_EQ(getUDint("PlayerAvtar"), 1);
-    EXPECT_EQ(getUDint("SpinCTR"), 0);
+    EXPECT_EQ(launch_writes(*store_), kFirstLaunch);
     EXPECT_EQ(Loaded::now(), (Loaded{1, 1, "Player8862", 1, 1.0f, 1.0f}));
     EXPECT_EQ(audio_->music_volume(), 1.0f);
     EXPECT_EQ(audio_->effects_volume(), 1.0f);
@@ -73,8 +77,7 @@ TEST_F(ShellTest, LaterLaunchLoadsTheStoreAndResetsOnlySpinCTR) {
     end_process();
 
     launch();
-    EXPECT_EQ(launch_writes(*store_), std::vector<std::string>{"SpinCTR"});
-    EXPECT_EQ(getUDint("SpinCTR"), 0);
+    EXPECT_EQ(launch_writes(*store_), (Writes{{"SpinCTR", 0}}));
     EXPECT_EQ(getUDint("UDDiamond"), 35);
     EXPECT_EQ(Loaded::now(), (Loaded{42, 7, "Ana", 6, 0.0f, 0.53f}));
     EXPECT_EQ(audio_->music_volume(), 0.0f);
@@ -90,9 +93,8 @@ TEST_F(ShellTest, FirstInstallKilledBeforeItsFlagIsDoneAgainOnTheNextLaunch) {
     end_process();
 
     launch();
-    EXPECT_EQ(launch_writes(*store_), with_spin(kFirstInstallOrder));
+    EXPECT_EQ(launch_writes(*store_), kFirstLaunch);
     EXPECT_TRUE(getUDbool("IsInstallFirst"));
-    EXPECT_EQ(getUDint("UDDiamond"), 2000);
     EXPECT_EQ(PlayerName, "Player8862");
 }
 
