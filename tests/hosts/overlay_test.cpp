@@ -7,27 +7,9 @@
 #include "engine/host/java_names.h"
 #include "hosts/common/sim_host.h"
 #include "hosts/desktop/overlay.h"
+#include "tests/engine/host/recording_host_app.h"
 
 namespace {
-
-class NullApp final : public eng::HostApp {
-public:
-    void on_load() override {}
-    void on_surface_created(int, int) override {}
-    void on_frame() override {}
-    void on_touch(eng::HostTouchPhase, int, float, float) override {}
-    void on_back_key() override {}
-    void on_background() override {}
-    void on_foreground() override {}
-    void on_reward_purchased(std::string) override {}
-    void on_reward_interstitial_purchased(std::string) override {}
-    void on_ad_pause() override {}
-    void on_ad_resume() override {}
-    void on_rect_callback(bool) override {}
-    void on_internet_callback(bool) override {}
-    void on_image_picker(std::string) override {}
-    void on_alert_did_dismiss(std::string, int) override {}
-};
 
 class Overlay : public testing::Test {
 protected:
@@ -35,7 +17,7 @@ protected:
     void call(const char* method, std::vector<std::string> args = {}) {
         bridge_.call_static(eng::java_class_path("AdActivity"), method, args.empty() ? "()V" : "(Ljava/lang/String;)V", args);
     }
-    NullApp app_;
+    eng::testing::RecordingHostApp app_;
     eng::InProcessHost bridge_;
     hosts::SimulatedHost host_;
     eng::Bitmap frame_{320, 568};

@@ -10,6 +10,7 @@
 #include "engine/host/in_process_host.h"
 #include "engine/host/java_names.h"
 #include "hosts/common/sim_host.h"
+#include "tests/engine/host/recording_host_app.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -18,29 +19,6 @@ constexpr const char* kVoid = "()V";
 constexpr const char* kString = "(Ljava/lang/String;)V";
 constexpr const char* kAlert =
     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;";
-
-// Keeps every callback as one line.
-class RecordingApp final : public eng::HostApp {
-public:
-    std::vector<std::string> got;
-    void on_load() override {}
-    void on_surface_created(int, int) override {}
-    void on_frame() override {}
-    void on_touch(eng::HostTouchPhase, int, float, float) override {}
-    void on_back_key() override {}
-    void on_background() override {}
-    void on_foreground() override {}
-    void on_reward_purchased(std::string key) override { got.push_back("reward " + key); }
-    void on_reward_interstitial_purchased(std::string key) override { got.push_back("reward-interstitial " + key); }
-    void on_ad_pause() override { got.push_back("pause"); }
-    void on_ad_resume() override { got.push_back("resume"); }
-    void on_rect_callback(bool v) override { got.push_back("rect " + std::to_string(v)); }
-    void on_internet_callback(bool v) override { got.push_back("internet " + std::to_string(v)); }
-    void on_image_picker(std::string path) override { got.push_back("photo " + path); }
-    void on_alert_did_dismiss(std::string id, int which) override {
-        got.push_back("alert " + id + " " + std::to_string(which));
-    }
-};
 
 class SimHost : public testing::Test {
 protected:
@@ -67,7 +45,7 @@ protected:
     }
 
     fs::path root_;
-    RecordingApp app_;
+    eng::testing::RecordingHostApp app_;
     eng::InProcessHost bridge_;
     std::vector<std::string> said_;
     std::unique_ptr<hosts::SimulatedHost> host_;
@@ -96,22 +74,22 @@ TEST_F(SimHost, BannerStateFollowsShowAndHide) {
 
 TEST_F(SimHost, InterstitialPausesThenResumesAfterTwoSeconds) {
     call("AdActivity", "ShowFullScreenAd", kVoid);
-    EXPECT_TRUE(app_.got.empty()) << "nothing comes back from inside the call";
+    EXPECT_EQ(app_.transcript(), "") << "nothing comes back from inside the call";
     run_for(1.0 / 60);
-    EXPECT_EQ(app_.got, (std::vector<std::string>{"pause"}));
+    EXPECT_EQ(app_.transcript(), "pause\n");
     run_for(1.9);
-    EXPECT_EQ(app_.got.size(), 1u);
+    EXPECT_EQ(app_.transcript(), "pause\n");
     run_for(0.2);
-    EXPECT_EQ(app_.got, (std::vector<std::string>{"pause", "resume"}));
+    EXPECT_EQ(app_.transcript(), "pause\nresume\n");
     EXPECT_FALSE(host_->card());
 }
 
 TEST_F(SimHost, RewardedVideoPaysItsKeyUnlessNeverOrClosed) {
     call("AdActivity", "ShowRewardAd", kString, {"OneDayVideo"});
     run_for(1.9);
-    EXPECT_TRUE(app_.got.empty());
+    EXPECT_EQ(app_.transcript(), "");
     run_for(0.2);
-    EXPECT_EQ(app_.got, (std::vector<std::string>{"reward OneDayVideo"}));
+    EXPECT_EQ(app_.transcript(), "reward OneDayVideo\n");
 
     host_->set_pay_rewards(false);
     call("AdActivity", "ShowRewardAd", kString, {"ChestAgain"});
@@ -121,7 +99,7 @@ TEST_F(SimHost, RewardedVideoPaysItsKeyUnlessNeverOrClosed) {
     run_for(1);
     host_->close_card();
     run_for(3);
-    EXPECT_EQ(app_.got, (std::vector<std::string>{"reward OneDayVideo"}));
+    EXPECT_EQ(app_.transcript(), "reward OneDayVideo\n");
 }
 
 TEST_F(SimHost, AlertsGetIdsAndAreAnsweredByIdInAnyOrder) {
@@ -135,7 +113,7 @@ TEST_F(SimHost, AlertsGetIdsAndAreAnsweredByIdInAnyOrder) {
     host_->answer_alert("alert-1", -1);
     host_->answer_alert("alert-9", -3);  // a stale id still reaches the game, which ignores it
     run_for(1.0 / 60);
-    EXPECT_EQ(app_.got, (std::vector<std::string>{"alert alert-2 -2", "alert alert-1 -1", "alert alert-9 -3"}));
+    EXPECT_EQ(app_.transcript(), "alert alert-2 -2\nalert alert-1 -1\nalert alert-9 -3\n");
     EXPECT_TRUE(host_->pending_alerts().empty());
 }
 
