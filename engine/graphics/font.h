@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include "engine/graphics/utf8.h"  // decode_utf8 / encode_utf8, for callers handling text
 #include <string_view>
 
 typedef struct _cairo_font_face cairo_font_face_t;
@@ -48,10 +50,5 @@ private:
     cairo_font_face_t* cairo_face_ = nullptr;
     float units_per_em_ = 1000;
 };
-
-// Splits UTF-8 into code points; a malformed byte becomes U+FFFD so bad text never stops a label.
-[[nodiscard]] std::u32string decode_utf8(const std::string& utf8);
-// Code points back to UTF-8 (the edit box keeps text as code points while it cuts and edits).
-[[nodiscard]] std::string encode_utf8(std::u32string_view text);
 
 }  // namespace eng

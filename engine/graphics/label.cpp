@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/graphics/draw_context.h"
 #include "engine/graphics/font.h"
+#include "engine/graphics/utf8.h"
 
 namespace eng {
 

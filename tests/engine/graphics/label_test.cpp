@@ -6,6 +6,7 @@
 #include "engine/graphics/font.h"
 #include "engine/graphics/label.h"
 #include "engine/graphics/renderer.h"
+#include "engine/graphics/utf8.h"
 #include "pack_fixture.h"
 
 namespace {
@@ -184,6 +185,11 @@ TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
     EXPECT_EQ(eng::decode_utf8("a\xC3\xA9"), std::u32string(U"a\u00E9"));
     EXPECT_EQ(eng::decode_utf8("\xFF" "b"), std::u32string(U"\uFFFDb"));
     EXPECT_EQ(eng::decode_utf8("c\xE2\x82"), std::u32string(U"c\uFFFD\uFFFD"));
+    EXPECT_EQ(eng::decode_utf8("\xC0\xAF"), std::u32string(U"\uFFFD\uFFFD"));      // overlong '/'
+    EXPECT_EQ(eng::decode_utf8("\xED\xA0\x80"), std::u32string(U"\uFFFD\uFFFD\uFFFD"));  // surrogate
+    std::string out;
+    for (char32_t cp : {U'a', U'\u00E9', U'\u20AC', U'\U0001F600'}) eng::append_utf8(out, cp);
+    EXPECT_EQ(eng::decode_utf8(out), std::u32string(U"a\u00E9\u20AC\U0001F600"));
 }
 
 }  // namespace
