@@ -5,11 +5,7 @@
 #include "game/shell/store.h"
 #include "game/shell/ui_helpers.h"
 
-std::shared_ptr<eng::Scene> StartScreen::createScene() {
-    auto scene = eng::Scene::create();
-    scene->add_child(create());
-    return scene;
-}
+std::shared_ptr<eng::Scene> StartScreen::createScene() { return SceneWith<StartScreen>(); }
 
 bool StartScreen::init() {
     if (!TouchLockLayer::init()) return false;

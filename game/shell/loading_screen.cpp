@@ -92,11 +92,7 @@ void LoadingScreen::RedirectView(int target, bool adAllowed) {
     engine->replace_scene(createScene());
 }
 
-std::shared_ptr<eng::Scene> LoadingScreen::createScene() {
-    auto scene = eng::Scene::create();
-    scene->add_child(create());
-    return scene;
-}
+std::shared_ptr<eng::Scene> LoadingScreen::createScene() { return SceneWith<LoadingScreen>(); }
 
 bool LoadingScreen::init() {
     if (!TouchLockLayer::init()) return false;

@@ -46,11 +46,7 @@ constexpr double kButtonDelay = 0.2;  // a tapped button acts this long after it
 
 const char* MainScreen::PrivacyPolicyUrl() { return kPrivacyUrl; }
 
-std::shared_ptr<eng::Scene> MainScreen::createScene() {
-    auto scene = eng::Scene::create();
-    scene->add_child(create());
-    return scene;
-}
+std::shared_ptr<eng::Scene> MainScreen::createScene() { return SceneWith<MainScreen>(); }
 
 bool MainScreen::init() {
     if (!TouchLockLayer::init()) return false;

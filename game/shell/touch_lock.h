@@ -11,6 +11,7 @@
 // keyed once-timer, so a later TouchMethod replaces the earlier one instead of letting a stale
 // unlock cut the newer lock short; Enable_Touch cancels it, since the unlock it stood for has
 // happened. The timer stands still while the layer is paused, like the lock itself.
+#include <memory>
 #include <string>
 
 #include "engine/core/node.h"
@@ -47,3 +48,12 @@ private:
     eng::Vec2 touch_location_;
     std::string log_prefix_;
 };
+
+// A new scene holding one new layer of type L (its createScene); a layer whose set-up fails
+// leaves the scene empty.
+template <class L>
+[[nodiscard]] std::shared_ptr<eng::Scene> SceneWith() {
+    auto scene = eng::Scene::create();
+    if (auto layer = L::create()) scene->add_child(layer);
+    return scene;
+}
