@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/services/random.h"
+#include "game/shell/loading_screen.h"
 #include "game/shell/native_alert.h"
 
 namespace {
@@ -96,6 +97,8 @@ void ResetGlobalsForTest() {
     OpponentName.clear();
 
     InterstitialCTR = 0;
+    LoadingScreen::SceneToReplace = 0;
+    LoadingScreen::RIsAsShow = true;
     UpdateCallOnce = false;
 
     LevelWiseUnlockItemName.clear();

@@ -58,6 +58,8 @@ extern std::vector<std::string> OpponentNameList;  // 22 display names, entry 0 
 extern std::string OpponentName;
 
 // ---- scene switching and the title screen ----
+// (The pending switch, LoadingScreen::SceneToReplace and LoadingScreen::RIsAsShow, belongs to
+// the loading scene's class.)
 extern int InterstitialCTR;  // direct switches carried out since the first scene
 extern bool UpdateCallOnce;  // the in-app update check was requested in this process
 
@@ -67,7 +69,8 @@ extern std::vector<int> LevelWiseUnlockItemIndexORCost;
 extern std::vector<int> LevelWiseUnlockItemLevel;
 extern std::vector<int> LevelWiseUnlockDCost;
 
-// Puts every global above back to its value at library load (WhichModel back to undrawn).
-// Waiting alert answers are dropped too. Only tests call it: globals outlive the engine, so each test that launches the game or
-// builds screens starts from here.
+// Puts every global above back to its value at library load (WhichModel back to undrawn), and
+// the loading scene's pending switch too; waiting alert answers are dropped. Only tests call
+// it: globals outlive the engine, so each test that launches the game or builds screens
+// starts from here.
 void ResetGlobalsForTest();
