@@ -5,6 +5,7 @@
 #include <jni.h>
 
 #include <cmath>
+#include <exception>
 #include <memory>
 
 #include "engine/core/log.h"
@@ -23,15 +24,26 @@ namespace {
 // Set once in JNI_OnLoad, before the host can call any native method.
 std::unique_ptr<eng::HostApp> g_app;
 
-eng::HostApp* app() {
-    if (!g_app) eng::logf(eng::LogLevel::warn, "main", "native call before the library was set up; ignored");
-    return g_app.get();
+// Runs `call` on the app. No C++ exception may cross into the JVM: one is logged and dropped.
+template <class Call>
+void forward(const char* what, Call call) {
+    if (!g_app) {
+        eng::logf(eng::LogLevel::warn, "main", "%s before the library was set up; ignored", what);
+        return;
+    }
+    try {
+        call(*g_app);
+    } catch (const std::exception& e) {
+        eng::logf(eng::LogLevel::error, "main", "%s failed: %s", what, e.what());
+    } catch (...) {
+        eng::logf(eng::LogLevel::error, "main", "%s failed", what);
+    }
 }
 
-template <class Forward>
-void with_string(JNIEnv* env, jstring text, const char* what, Forward forward) {
-    if (eng::HostApp* a = app())
-        if (auto value = eng::from_host_string(env, text, what)) forward(*a, std::move(*value));
+template <class Call>
+void forward_string(JNIEnv* env, jstring text, const char* what, Call call) {
+    if (auto value = eng::from_host_string(env, text, what))
+        forward(what, [&](eng::HostApp& a) { call(a, std::move(*value)); });
 }
 
 }  // namespace
@@ -46,23 +58,30 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     if (!activity) env->ExceptionClear();
     jobject loader = eng::JniHost::class_loader_of(env, activity);
     if (activity) env->DeleteLocalRef(activity);
-    g_app = dressup_create_host_app(std::make_shared<eng::JniHost>(vm, loader));
+    try {
+        g_app = dressup_create_host_app(std::make_shared<eng::JniHost>(vm, loader));
+    } catch (const std::exception& e) {
+        eng::logf(eng::LogLevel::error, "main", "the app could not be created: %s", e.what());
+    } catch (...) {
+        eng::logf(eng::LogLevel::error, "main", "the app could not be created");
+    }
+    if (!g_app) eng::logf(eng::LogLevel::error, "main", "no app: every native call will be ignored");
     return JNI_VERSION_1_6;
 }
 
 // Lifecycle, from the host's engine thread.
 JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeLoad)(JNIEnv*, jclass) {
-    if (auto* a = app()) a->on_load();
+    forward("nativeLoad", [&](eng::HostApp& a) { a.on_load(); });
 }
 JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeSurfaceCreated)(JNIEnv*, jclass, jint width, jint height) {
     if (width <= 0 || height <= 0) {
         eng::logf(eng::LogLevel::warn, "main", "surface of %dx%d ignored", static_cast<int>(width), static_cast<int>(height));
         return;
     }
-    if (auto* a = app()) a->on_surface_created(width, height);
+    forward("nativeSurfaceCreated", [&](eng::HostApp& a) { a.on_surface_created(width, height); });
 }
 JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeFrame)(JNIEnv*, jclass) {
-    if (auto* a = app()) a->on_frame();
+    forward("nativeFrame", [&](eng::HostApp& a) { a.on_frame(); });
 }
 // phase: 0 down, 1 move, 2 up, 3 cancel.
 JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeTouch)(JNIEnv*, jclass, jint phase, jint id, jfloat x, jfloat y) {
@@ -71,45 +90,45 @@ JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeTouch)(JNIEnv*, jclass,
                   static_cast<double>(x), static_cast<double>(y));
         return;
     }
-    if (auto* a = app()) a->on_touch(static_cast<eng::HostTouchPhase>(phase), id, x, y);
+    forward("nativeTouch", [&](eng::HostApp& a) { a.on_touch(static_cast<eng::HostTouchPhase>(phase), id, x, y); });
 }
 JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeBackKey)(JNIEnv*, jclass) {
-    if (auto* a = app()) a->on_back_key();
+    forward("nativeBackKey", [&](eng::HostApp& a) { a.on_back_key(); });
 }
 JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeBackground)(JNIEnv*, jclass) {
-    if (auto* a = app()) a->on_background();
+    forward("nativeBackground", [&](eng::HostApp& a) { a.on_background(); });
 }
 JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeForeground)(JNIEnv*, jclass) {
-    if (auto* a = app()) a->on_foreground();
+    forward("nativeForeground", [&](eng::HostApp& a) { a.on_foreground(); });
 }
 
 // Callbacks, from any host thread.
 JNIEXPORT void JNICALL DRESSUP_NATIVE(AdActivity, RewardPurchased)(JNIEnv* env, jclass, jstring key) {
-    with_string(env, key, "RewardPurchased", [](eng::HostApp& a, std::string k) { a.on_reward_purchased(std::move(k)); });
+    forward_string(env, key, "RewardPurchased", [](eng::HostApp& a, std::string k) { a.on_reward_purchased(std::move(k)); });
 }
 JNIEXPORT void JNICALL DRESSUP_NATIVE(AdActivity, RewardInterstitialPurchased)(JNIEnv* env, jclass, jstring key) {
-    with_string(env, key, "RewardInterstitialPurchased",
-                [](eng::HostApp& a, std::string k) { a.on_reward_interstitial_purchased(std::move(k)); });
+    forward_string(env, key, "RewardInterstitialPurchased",
+                   [](eng::HostApp& a, std::string k) { a.on_reward_interstitial_purchased(std::move(k)); });
 }
 JNIEXPORT void JNICALL DRESSUP_NATIVE(AdActivity, Pause)(JNIEnv*, jclass) {
-    if (auto* a = app()) a->on_ad_pause();
+    forward("Pause", [&](eng::HostApp& a) { a.on_ad_pause(); });
 }
 JNIEXPORT void JNICALL DRESSUP_NATIVE(AdActivity, Resume)(JNIEnv*, jclass) {
-    if (auto* a = app()) a->on_ad_resume();
+    forward("Resume", [&](eng::HostApp& a) { a.on_ad_resume(); });
 }
 JNIEXPORT void JNICALL DRESSUP_NATIVE(AdActivity, RectCallback)(JNIEnv*, jclass, jboolean loaded) {
-    if (auto* a = app()) a->on_rect_callback(loaded == JNI_TRUE);
+    forward("RectCallback", [&](eng::HostApp& a) { a.on_rect_callback(loaded != JNI_FALSE); });
 }
 JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, InternetCallback)(JNIEnv*, jclass, jboolean connected) {
-    if (auto* a = app()) a->on_internet_callback(connected == JNI_TRUE);
+    forward("InternetCallback", [&](eng::HostApp& a) { a.on_internet_callback(connected != JNI_FALSE); });
 }
 JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, ImagePicker)(JNIEnv* env, jclass, jstring path) {
-    with_string(env, path, "ImagePicker", [](eng::HostApp& a, std::string p) { a.on_image_picker(std::move(p)); });
+    forward_string(env, path, "ImagePicker", [](eng::HostApp& a, std::string p) { a.on_image_picker(std::move(p)); });
 }
 JNIEXPORT void JNICALL DRESSUP_NATIVE(DRESSUP_JNI_ALERT_CLASS_MANGLED, alertDidDismiss)(JNIEnv* env, jclass, jstring id,
                                                                                         jint which) {
-    with_string(env, id, "alertDidDismiss",
-                [which](eng::HostApp& a, std::string alert) { a.on_alert_did_dismiss(std::move(alert), which); });
+    forward_string(env, id, "alertDidDismiss",
+                   [which](eng::HostApp& a, std::string alert) { a.on_alert_did_dismiss(std::move(alert), which); });
 }
 
 }  // extern "C"

@@ -74,7 +74,8 @@ TEST_F(JniHostTest, NativesForwardConvertedArgumentsAndRefuseBadOnes) {
                                 "RewardPurchased: malformed or too long string from the host, ignored",
                                 "ImagePicker: null string from the host, ignored",
                                 "alertDidDismiss: null string from the host, ignored", "surface of 0x-5 ignored",
-                                "touch with phase 7 at (0,0) ignored", "touch with phase 2 at (nan,0) ignored"})
+                                "touch with phase 7 at (0,0) ignored", "touch with phase 2 at (nan,0) ignored",
+                                "RewardPurchased failed: the app refused this key"})
         EXPECT_TRUE(run_->mentions(refusal)) << refusal;
 }
 

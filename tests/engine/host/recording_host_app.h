@@ -2,6 +2,7 @@
 // Test scaffolding: a HostApp that records each call it gets as one line, with the thread it
 // came on. Thread-safe, as host callbacks may come on any thread.
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,7 +39,11 @@ public:
     void on_back_key() override { note("back"); }
     void on_background() override { note("background"); }
     void on_foreground() override { note("foreground"); }
-    void on_reward_purchased(std::string key) override { note("reward " + key); }
+    // The key "throw" stands for an app that fails inside a callback.
+    void on_reward_purchased(std::string key) override {
+        if (key == "throw") throw std::runtime_error("the app refused this key");
+        note("reward " + key);
+    }
     void on_reward_interstitial_purchased(std::string key) override { note("interstitial " + key); }
     void on_ad_pause() override { note("pause"); }
     void on_ad_resume() override { note("resume"); }
