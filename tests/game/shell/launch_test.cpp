@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -218,4 +219,26 @@ TEST_F(ShellTest, HostTouchesInViewPixelsReachTheSceneInDesignPointsAndTheBackKe
         {'d', {320, 568}}, {'m', {0, 0}}, {'u', {640, 1136}}, {'d', {160, 852}}, {'c', {160, 852}}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(keys, std::vector<int>{eng::kKeyBack});
+}
+
+TEST_F(ShellTest, ResetGlobalsForTestRestoresTheLoadTimeState) {
+    launch(1080, 2340);
+    WhichLevel = 9;
+    ViewItemApply[1][12] = true;
+    OpponentNameList.pop_back();
+    MUnLockIndex.clear();
+    InterstitialCTR = 3;
+    ResetGlobalsForTest();
+    EXPECT_EQ(Loaded::now(), (Loaded{1, 1, "", 1, 1.0f, 1.0f}));
+    EXPECT_EQ(mrYscale, 1.0f);
+    EXPECT_EQ(mrYMaxGap, 0.0f);
+    EXPECT_FALSE(ViewItemApply[1][12]);
+    EXPECT_EQ(DUnLockIndex, (std::vector<int>{16, 51}));
+    EXPECT_EQ(MUnLockIndex, (std::vector<int>{2, 31, 40, 4}));
+    EXPECT_EQ(InterstitialCTR, 0);
+    ASSERT_EQ(OpponentNameList.size(), 22u);
+    EXPECT_EQ(OpponentNameList[0], "Player1992");
+    std::vector<std::string> names = OpponentNameList;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
 }
