@@ -7,8 +7,9 @@
 // box; when the text does not fit, the font shrinks (in small steps) until it does.
 //
 // Outline, shadow and bold change the look only; they never change the content size.
-// A missing or unreadable font keeps the text, draws nothing, has content size 0 x 0, and logs
-// one line, so callers need no null check.
+// A missing or unreadable font keeps the text, draws nothing, has content size 0 x 0 (or its box,
+// once one is set: a box is the caller's own geometry), and logs one line, so callers need no
+// null check. Layout has no kerning and no automatic wrapping: only "\n" breaks lines.
 //
 // Per-letter nodes: letter(i) yields a child node per drawn code point, placed on its glyph's
 // centre; while any letter node exists the label draws each glyph through its letter node, so
