@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <ctime>
+#include <iterator>
+#include <map>
 #include <type_traits>
 
 #include "engine/core/log.h"
@@ -182,10 +184,15 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
 SqliteStore::SqliteStore(std::filesystem::path file, std::unique_ptr<Connection> connection, bool persistent)
     : file_(std::move(file)), persistent_(persistent), db_(std::move(connection)) {}
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    write_unsaved();
+    if (!unsaved_.empty())
+        logf(LogLevel::error, kTag, "%zu value(s) could not be written to %s and are lost", unsaved_.size(), file_.c_str());
+}
 
 std::optional<StoreValue> SqliteStore::get(std::string_view key) const {
     std::lock_guard lock(mutex_);
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
     sqlite3_stmt* stmt = db_->select_one;
     if (!stmt) return std::nullopt;
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -196,10 +203,9 @@ std::optional<StoreValue> SqliteStore::get(std::string_view key) const {
     return value;
 }
 
-void SqliteStore::set(std::string_view key, StoreValue value) {
-    std::lock_guard lock(mutex_);
+bool SqliteStore::write(std::string_view key, const StoreValue& value) {
     sqlite3_stmt* stmt = db_->upsert;
-    if (!stmt) return;
+    if (!stmt) return false;
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(stmt, 2, static_cast<int>(value.index()));
     std::visit(
@@ -213,11 +219,26 @@ void SqliteStore::set(std::string_view key, StoreValue value) {
                 sqlite3_bind_int64(stmt, 3, static_cast<sqlite3_int64>(v));
         },
         value);
-    if (sqlite3_step(stmt) != SQLITE_DONE)
-        logf(LogLevel::error, kTag, "could not write key \"%.*s\": %s", static_cast<int>(key.size()), key.data(),
-             sqlite3_errmsg(db_->db));
+    const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    return ok;
+}
+
+void SqliteStore::set(std::string_view key, StoreValue value) {
+    std::lock_guard lock(mutex_);
+    if (!write(key, value)) {
+        logf(LogLevel::error, kTag, "could not write key \"%.*s\" (%s); keeping it in memory and trying again later",
+             static_cast<int>(key.size()), key.data(), sqlite3_errmsg(db_->db));
+        unsaved_.insert_or_assign(std::string(key), std::move(value));
+        return;
+    }
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+    write_unsaved();
+}
+
+void SqliteStore::write_unsaved() {
+    while (!unsaved_.empty() && write(unsaved_.begin()->first, unsaved_.begin()->second)) unsaved_.erase(unsaved_.begin());
 }
 
 std::vector<std::pair<std::string, StoreValue>> SqliteStore::entries() const {
@@ -231,7 +252,11 @@ std::vector<std::pair<std::string, StoreValue>> SqliteStore::entries() const {
         if (auto value = read_row(stmt, 1, 2)) out.emplace_back(std::move(k), std::move(*value));
     }
     sqlite3_reset(stmt);
-    return out;
+    if (unsaved_.empty()) return out;
+    std::map<std::string, StoreValue, std::less<>> merged(std::make_move_iterator(out.begin()),
+                                                          std::make_move_iterator(out.end()));
+    for (const auto& [key, value] : unsaved_) merged.insert_or_assign(key, value);
+    return {merged.begin(), merged.end()};
 }
 
 }  // namespace eng

@@ -16,7 +16,10 @@
 // A file that is corrupt or not a database is moved aside under a dated name (never
 // overwritten, never deleted) with one log line, and the store starts empty. When no file can
 // be used at all the store keeps its values in memory and says so in the log.
+// A set that cannot be written (a full disk) is logged and kept in memory, so this run still
+// reads it; it is written with the next set that succeeds, or when the store closes.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -47,10 +50,15 @@ private:
     struct Connection;
     SqliteStore(std::filesystem::path file, std::unique_ptr<Connection> connection, bool persistent);
 
+    // Both with mutex_ held.
+    [[nodiscard]] bool write(std::string_view key, const StoreValue& value);
+    void write_unsaved();
+
     std::filesystem::path file_;
     bool persistent_;
     mutable std::mutex mutex_;  // guards every use of the connection
     std::unique_ptr<Connection> db_;
+    std::map<std::string, StoreValue, std::less<>> unsaved_;  // sets not yet written
 };
 
 }  // namespace eng

@@ -1,8 +1,11 @@
+// Store faults that need a process of their own.
 // Durability against a kill of the process: a child process writes a numbered sequence of
 // keys and reports each number through a pipe once set() has returned; the parent kills it
 // with SIGKILL at a random point, reopens the file and checks every reported write.
+// A full disk: a child whose file size limit is lowered in the middle of its writes.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +89,46 @@ TEST(SqliteStoreDurability, EveryAcknowledgedWriteSurvivesSigkill) {
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename().string().find("broken"), std::string::npos) << entry.path();
+}
+
+// A child process whose files may not grow past a limit stands for a full disk.
+int child_fills_the_disk(const std::filesystem::path& file) {
+    signal(SIGXFSZ, SIG_IGN);
+    auto store = SqliteStore::open(file);
+    store->set_int("before", 1);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit saved = limit;
+    limit.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+
+    LogCapture log;
+    std::string failed_key;
+    for (int n = 0; n < 200 && failed_key.empty(); ++n) {
+        store->set_string("photo_" + std::to_string(n), std::string(2000, 'a' + n % 26));
+        if (!log.lines().empty()) failed_key = "photo_" + std::to_string(n);
+    }
+    if (failed_key.empty()) return 10;                              // the limit never bit
+    if (store->get_string(failed_key).size() != 2000) return 11;    // this run still reads it
+    if (!log.contains("keeping it in memory")) return 12;
+
+    setrlimit(RLIMIT_FSIZE, &saved);
+    store->set_int("after", 2);
+    store.reset();
+    store = SqliteStore::open(file);
+    if (store->get_string(failed_key).size() != 2000) return 13;    // written with the next set
+    return store->get_int("before") == 1 && store->get_int("after") == 2 ? 0 : 14;
+}
+
+TEST(SqliteStoreFullDisk, ASetThatCannotBeWrittenIsKeptAndWrittenWithTheNextOne) {
+    testing::TempDir dir;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(child_fills_the_disk(dir / "store.db"));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "see child_fills_the_disk for the step that failed";
 }
 
 }  // namespace
