@@ -6,11 +6,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/graphics/draw_context.h"
 #include "engine/graphics/plist.h"
-#include "engine/services/file_system.h"
 
 namespace eng {
 
@@ -52,10 +50,7 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& plist_
 
 bool ParticleSystem::init() {
     rng_ = kSeed;
-    Engine* engine = Engine::current();
-    auto files = engine ? engine->services().files : nullptr;
-    auto path = files ? files->resolve(file_) : std::nullopt;
-    std::optional<std::string> text = path ? read_text_file(*path) : std::nullopt;
+    std::optional<std::string> text = read_asset_text(file_);
     std::string error = "file not found";
     std::optional<JsonValue> plist = text ? parse_plist(*text, &error) : std::nullopt;
     if (text && plist && !plist->is_object()) {

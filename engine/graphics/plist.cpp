@@ -4,6 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/engine.h"
+#include "engine/services/file_system.h"
+
 namespace eng {
 
 std::optional<std::string> read_text_file(const std::filesystem::path& path) {
@@ -13,6 +16,13 @@ std::optional<std::string> read_text_file(const std::filesystem::path& path) {
     text << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(text).str();
+}
+
+std::optional<std::string> read_asset_text(const std::string& name) {
+    Engine* engine = Engine::current();
+    auto files = engine ? engine->services().files : nullptr;
+    auto path = files ? files->resolve(name) : std::nullopt;
+    return path ? read_text_file(*path) : std::nullopt;
 }
 
 namespace {

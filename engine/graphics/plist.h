@@ -16,5 +16,8 @@ namespace eng {
 
 // Reads a whole file (binary-safe); nothing when it cannot be read.
 [[nodiscard]] std::optional<std::string> read_text_file(const std::filesystem::path& path);
+// Reads a data file found by plain name on the current engine's search path; nothing when there
+// is no engine or file system, or the name is refused, missing or unreadable.
+[[nodiscard]] std::optional<std::string> read_asset_text(const std::string& name);
 
 }  // namespace eng

@@ -13,7 +13,6 @@
 #include "engine/graphics/json.h"
 #include "engine/graphics/plist.h"
 #include "engine/graphics/texture.h"
-#include "engine/services/file_system.h"
 
 namespace eng {
 
@@ -186,13 +185,6 @@ bool read_atlas(const std::string& text, SkeletonData& d, std::string& why) {
     return true;
 }
 
-std::optional<std::string> read_asset(const std::string& name) {
-    Engine* engine = Engine::current();
-    auto files = engine ? engine->services().files : nullptr;
-    auto path = files ? files->resolve(name) : std::nullopt;
-    return path ? read_text_file(*path) : std::nullopt;
-}
-
 }  // namespace
 
 std::shared_ptr<SkeletonAnimation> SkeletonAnimation::create(const std::string& json_file,
@@ -208,8 +200,8 @@ SkeletonAnimation::~SkeletonAnimation() = default;
 bool SkeletonAnimation::init() {
     auto data = std::make_shared<SkeletonData>();
     std::string why;
-    auto json_text = read_asset(json_file_);
-    auto atlas_text = read_asset(atlas_file_);
+    auto json_text = read_asset_text(json_file_);
+    auto atlas_text = read_asset_text(atlas_file_);
     JsonError error;
     std::optional<JsonValue> root = json_text ? parse_json(*json_text, &error) : std::nullopt;
     if (!json_text) why = "\"" + json_file_ + "\" not found";
