@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/input.h"
+#include "engine/core/log.h"
 #include "engine/host/java_names.h"
 #include "engine/graphics/sprite.h"
 #include "game/shell/globals.h"
@@ -35,9 +36,17 @@ protected:
 TEST_F(MainScreenTest, PlayIsInertDuringStartUpThenGoesToTheHub0Point2SecondsAfterTheTap) {
     ASSERT_NE(title(), nullptr);
     run_until(1.5);
-    tap_node(*title()->PlayButton());
+    {
+        eng::LogCapture log;
+        engine().tap({323, 266});  // where Play comes to rest
+        EXPECT_TRUE(log.contains("MainScreen - Vec2(323,266);")) << "every touch end is logged";
+    }
+    run_until(1.8);
+    ASSERT_FALSE(title()->SettingsButton()->busy()) << "settings is at rest from 1.7 s";
+    tap_node(*title()->SettingsButton());  // the layer's start-up lock still holds
     run_until(2.1);
     EXPECT_EQ(InterstitialCTR, 0) << "the tap at 1.5 s did nothing";
+    EXPECT_EQ(title()->child_by_name("SettingPopup"), nullptr) << "nor the one at 1.8 s";
     EXPECT_EQ(effects("tap_sound.mp3"), 0);
 
     host_->clear_calls();
