@@ -13,10 +13,15 @@ const char* const kSessionOptionsHelp =
 
 std::filesystem::path default_assets_dir() { return DRESSUP_ART_PACK_DIR; }
 
+namespace {
+
+// The value after argv[i], advancing i; nothing when it is missing.
 std::optional<std::string_view> option_value(int argc, char** argv, int& i) {
     if (i + 1 >= argc) return std::nullopt;
     return std::string_view(argv[++i]);
 }
+
+}  // namespace
 
 std::optional<std::uint32_t> parse_u32(std::string_view text) {
     std::uint32_t v = 0;
@@ -25,6 +30,10 @@ std::optional<std::uint32_t> parse_u32(std::string_view text) {
     return v;
 }
 
+namespace {
+
+// Takes the shared option at argv[i] (and its value, advancing i) into `options`. False when
+// argv[i] is none of them; `error` is set for one with a bad or missing value.
 bool take_session_option(int argc, char** argv, int& i, SessionOptions& options, std::string& error) {
     const std::string_view name = argv[i];
     if (name != "--device" && name != "--data" && name != "--assets" && name != "--seed" && name != "--time")
@@ -50,6 +59,37 @@ bool take_session_option(int argc, char** argv, int& i, SessionOptions& options,
         error = "--time takes \"YYYY-MM-DD HH:MM:SS\"";
     }
     return true;
+}
+
+}  // namespace
+
+std::optional<std::string> parse_command_line(int argc, char** argv, SessionOptions& options,
+                                              const std::vector<OwnOption>& own, bool& help) {
+    help = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string error;
+        if (take_session_option(argc, argv, i, options, error)) {
+            if (!error.empty()) return error;
+            continue;
+        }
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+            return std::nullopt;
+        }
+        const OwnOption* found = nullptr;
+        for (const OwnOption& o : own)
+            if (o.name == arg) found = &o;
+        if (!found) return (arg.starts_with("-") ? "unknown option " : "unknown argument ") + std::string(arg);
+        std::string_view value;
+        if (found->takes_value) {
+            const auto v = option_value(argc, argv, i);
+            if (!v) return std::string(arg) + " needs a value";
+            value = *v;
+        }
+        if (auto bad = found->take(value)) return bad;
+    }
+    return std::nullopt;
 }
 
 }  // namespace hosts

@@ -1,22 +1,31 @@
 #pragma once
-// The command-line options both hosts share (--device, --data, --assets, --seed, --time).
+// The command line of the hosts: the options both share (--device, --data, --assets, --seed,
+// --time) and a small table-driven reader for the options of each.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hosts/common/session.h"
 
 namespace hosts {
 
-// Takes the shared option at argv[i] (and its value, advancing i) into `options`.
-// Returns false when argv[i] is not a shared option; sets `error` when it is one with a bad
-// or missing value.
-[[nodiscard]] bool take_session_option(int argc, char** argv, int& i, SessionOptions& options, std::string& error);
+// One option of a host's own: a flag, or an option with a value that `take` checks and keeps
+// (an error text when the value is bad).
+struct OwnOption {
+    std::string_view name;
+    bool takes_value = true;
+    std::function<std::optional<std::string>(std::string_view value)> take;
+};
 
-// The value after argv[i], advancing i; nothing when it is missing.
-[[nodiscard]] std::optional<std::string_view> option_value(int argc, char** argv, int& i);
+// Reads the whole command line: the shared options into `options`, the host's own through
+// `own`. The first problem as text; `help` is set for --help / -h.
+[[nodiscard]] std::optional<std::string> parse_command_line(int argc, char** argv, SessionOptions& options,
+                                                            const std::vector<OwnOption>& own, bool& help);
 
+// A whole number from 0 to 4294967295, nothing else.
 [[nodiscard]] std::optional<std::uint32_t> parse_u32(std::string_view text);
 
 // The usage lines of the shared options.

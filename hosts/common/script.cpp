@@ -11,48 +11,42 @@ namespace {
 
 // Argument kinds, one letter each: f a finite number, t seconds (finite, not negative),
 // n a count (whole, not negative), i a whole number, b 0 or 1, s one word.
+template <class Kind>
 struct Spec {
     std::string_view name;
-    Op op;
+    Kind op;
     std::string_view args;
     std::string_view usage;
 };
 
 constexpr std::array kCommands{
-    Spec{"wait", Op::wait, "t", "wait SECONDS"},
-    Spec{"frames", Op::frames, "n", "frames N"},
-    Spec{"tap", Op::tap, "ff", "tap X Y"},
-    Spec{"drag", Op::drag, "fffft", "drag X1 Y1 X2 Y2 SECONDS"},
-    Spec{"down", Op::down, "ff", "down X Y"},
-    Spec{"move", Op::move, "ff", "move X Y"},
-    Spec{"up", Op::up, "ff", "up X Y"},
-    Spec{"back", Op::back, "", "back"},
-    Spec{"tap-image", Op::tap_image, "s", "tap-image NAME"},
-    Spec{"reward", Op::reward, "s", "reward KEY"},
-    Spec{"background", Op::background, "", "background"},
-    Spec{"foreground", Op::foreground, "", "foreground"},
-    Spec{"shot", Op::shot, "s", "shot FILE"},
-    Spec{"tree", Op::tree, "s", "tree FILE"},
-    Spec{"store", Op::store, "s", "store FILE"},
-    Spec{"calls", Op::calls, "s", "calls FILE"},
-};
-
-struct HostSpec {
-    std::string_view name;
-    HostOp op;
-    std::string_view args;
-    std::string_view usage;
+    Spec<Op>{"wait", Op::wait, "t", "wait SECONDS"},
+    Spec<Op>{"frames", Op::frames, "n", "frames N"},
+    Spec<Op>{"tap", Op::tap, "ff", "tap X Y"},
+    Spec<Op>{"drag", Op::drag, "fffft", "drag X1 Y1 X2 Y2 SECONDS"},
+    Spec<Op>{"down", Op::down, "ff", "down X Y"},
+    Spec<Op>{"move", Op::move, "ff", "move X Y"},
+    Spec<Op>{"up", Op::up, "ff", "up X Y"},
+    Spec<Op>{"back", Op::back, "", "back"},
+    Spec<Op>{"tap-image", Op::tap_image, "s", "tap-image NAME"},
+    Spec<Op>{"reward", Op::reward, "s", "reward KEY"},
+    Spec<Op>{"background", Op::background, "", "background"},
+    Spec<Op>{"foreground", Op::foreground, "", "foreground"},
+    Spec<Op>{"shot", Op::shot, "s", "shot FILE"},
+    Spec<Op>{"tree", Op::tree, "s", "tree FILE"},
+    Spec<Op>{"store", Op::store, "s", "store FILE"},
+    Spec<Op>{"calls", Op::calls, "s", "calls FILE"},
 };
 
 constexpr std::array kHostCommands{
-    HostSpec{"pause", HostOp::pause, "", "host pause"},
-    HostSpec{"resume", HostOp::resume, "", "host resume"},
-    HostSpec{"rect", HostOp::rect, "b", "host rect 0|1"},
-    HostSpec{"internet", HostOp::internet, "b", "host internet 0|1"},
-    HostSpec{"photo", HostOp::photo, "s", "host photo PATH"},
-    HostSpec{"alert", HostOp::alert, "si", "host alert ID WHICH"},
-    HostSpec{"reward-mode", HostOp::reward_mode, "s", "host reward-mode pay|never"},
-    HostSpec{"reward-interstitial", HostOp::reward_interstitial, "s", "host reward-interstitial KEY"},
+    Spec<HostOp>{"pause", HostOp::pause, "", "host pause"},
+    Spec<HostOp>{"resume", HostOp::resume, "", "host resume"},
+    Spec<HostOp>{"rect", HostOp::rect, "b", "host rect 0|1"},
+    Spec<HostOp>{"internet", HostOp::internet, "b", "host internet 0|1"},
+    Spec<HostOp>{"photo", HostOp::photo, "s", "host photo PATH"},
+    Spec<HostOp>{"alert", HostOp::alert, "si", "host alert ID WHICH"},
+    Spec<HostOp>{"reward-mode", HostOp::reward_mode, "s", "host reward-mode pay|never"},
+    Spec<HostOp>{"reward-interstitial", HostOp::reward_interstitial, "s", "host reward-interstitial KEY"},
 };
 
 // Frames and seconds are bounded so that a typo cannot keep a CI job busy for hours.

@@ -170,41 +170,38 @@ private:
 
 int main(int argc, char** argv) {
     DesktopOptions opt;
-    for (int i = 1; i < argc; ++i) {
-        std::string error;
-        if (hosts::take_session_option(argc, argv, i, opt.session, error)) {
-            if (!error.empty()) return usage_error(error);
-            continue;
-        }
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::printf("%s%s", kUsage, hosts::kSessionOptionsHelp);
-            return 0;
-        }
-        if (arg == "--mute") {
-            opt.mute = true;
-            continue;
-        }
-        const auto value = hosts::option_value(argc, argv, i);
-        if (!value) return usage_error(std::string(arg) + (arg.starts_with("--") ? " needs a value" : ": unknown argument"));
-        if (arg == "--zoom") {
-            if (*value == "fit") {
-                opt.zoom = 0;
-            } else {
-                char* end = nullptr;
-                const std::string v(*value);
-                opt.zoom = std::strtod(v.c_str(), &end);
-                if (*end || !(opt.zoom > 0.05 && opt.zoom <= 4)) return usage_error("--zoom takes fit or a factor from 0.05 to 4");
-            }
-        } else if (arg == "--frames") {
-            const auto n = hosts::parse_u32(*value);
-            if (!n || *n > 10'000'000) return usage_error("--frames takes a count");
-            opt.frames = static_cast<int>(*n);
-        } else if (arg == "--shot") {
-            opt.shot = std::string(*value);
-        } else {
-            return usage_error("unknown option " + std::string(arg));
-        }
+    const std::vector<hosts::OwnOption> own{
+        {"--mute", false, [&](std::string_view) -> std::optional<std::string> {
+             opt.mute = true;
+             return std::nullopt;
+         }},
+        {"--zoom", true, [&](std::string_view v) -> std::optional<std::string> {
+             if (v == "fit") {
+                 opt.zoom = 0;
+                 return std::nullopt;
+             }
+             const std::string text(v);
+             char* end = nullptr;
+             opt.zoom = std::strtod(text.c_str(), &end);
+             if (*end || !(opt.zoom > 0.05 && opt.zoom <= 4)) return "--zoom takes fit or a factor from 0.05 to 4";
+             return std::nullopt;
+         }},
+        {"--frames", true, [&](std::string_view v) -> std::optional<std::string> {
+             const auto n = hosts::parse_u32(v);
+             if (!n || *n > 10'000'000) return "--frames takes a count";
+             opt.frames = static_cast<int>(*n);
+             return std::nullopt;
+         }},
+        {"--shot", true, [&](std::string_view v) -> std::optional<std::string> {
+             opt.shot = std::string(v);
+             return std::nullopt;
+         }},
+    };
+    bool help = false;
+    if (auto error = hosts::parse_command_line(argc, argv, opt.session, own, help)) return usage_error(*error);
+    if (help) {
+        std::printf("%s%s", kUsage, hosts::kSessionOptionsHelp);
+        return 0;
     }
     if (!opt.shot.empty() && opt.frames < 0) return usage_error("--shot needs --frames N");
 

@@ -67,37 +67,36 @@ int main(int argc, char** argv) {
     std::optional<std::uint32_t> monkey_seed;
     int events = 1000;
     bool verbose = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string error;
-        if (hosts::take_session_option(argc, argv, i, options, error)) {
-            if (!error.empty()) return usage_error(error);
-            continue;
-        }
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::printf("%s%s", kUsage, hosts::kSessionOptionsHelp);
-            return 0;
-        }
-        if (arg == "--verbose") {
-            verbose = true;
-            continue;
-        }
-        const auto value = hosts::option_value(argc, argv, i);
-        if (!value) return usage_error(std::string(arg) + (arg.starts_with("--") ? " needs a value" : ": unknown argument"));
-        if (arg == "--script") {
-            script_file = std::string(*value);
-        } else if (arg == "--shots") {
-            shots = std::string(*value);
-        } else if (arg == "--monkey") {
-            monkey_seed = hosts::parse_u32(*value);
-            if (!monkey_seed) return usage_error("--monkey takes a seed, a whole number");
-        } else if (arg == "--events") {
-            const auto n = hosts::parse_u32(*value);
-            if (!n || *n > 100'000'000) return usage_error("--events takes a count");
-            events = static_cast<int>(*n);
-        } else {
-            return usage_error("unknown option " + std::string(arg));
-        }
+    auto keep = [](auto& into) {
+        return [&into](std::string_view v) -> std::optional<std::string> {
+            into = std::string(v);
+            return std::nullopt;
+        };
+    };
+    const std::vector<hosts::OwnOption> own{
+        {"--script", true, keep(script_file)},
+        {"--shots", true, keep(shots)},
+        {"--verbose", false, [&](std::string_view) -> std::optional<std::string> {
+             verbose = true;
+             return std::nullopt;
+         }},
+        {"--monkey", true, [&](std::string_view v) -> std::optional<std::string> {
+             monkey_seed = hosts::parse_u32(v);
+             if (!monkey_seed) return "--monkey takes a seed, a whole number";
+             return std::nullopt;
+         }},
+        {"--events", true, [&](std::string_view v) -> std::optional<std::string> {
+             const auto n = hosts::parse_u32(v);
+             if (!n || *n > 100'000'000) return "--events takes a count";
+             events = static_cast<int>(*n);
+             return std::nullopt;
+         }},
+    };
+    bool help = false;
+    if (auto error = hosts::parse_command_line(argc, argv, options, own, help)) return usage_error(*error);
+    if (help) {
+        std::printf("%s%s", kUsage, hosts::kSessionOptionsHelp);
+        return 0;
     }
     if (script_file && monkey_seed) return usage_error("--script and --monkey do not go together");
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/graphics/image_io.h"
+#include "tests/hosts/test_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -32,10 +33,7 @@ std::size_t count(const std::string& text, const std::string& what) {
 class HostRun : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) / ("host_run_" + std::to_string(::getpid()) + "_" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = hosts::testing::fresh_test_dir("host_run");
     }
     void TearDown() override { fs::remove_all(dir_); }
 

@@ -1,7 +1,6 @@
 // The simulated phone host, driven as the game drives it (calls through the bridge) and read
 // back through the callbacks it makes on the host-facing surface.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "engine/host/java_names.h"
 #include "hosts/common/sim_host.h"
 #include "tests/engine/host/recording_host_app.h"
+#include "tests/hosts/test_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -23,9 +23,7 @@ constexpr const char* kAlert =
 class SimHost : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(testing::TempDir()) / ("sim_host_" + std::to_string(::getpid()) + "_" +
-                                                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
+        root_ = hosts::testing::fresh_test_dir("sim_host");
         fs::create_directories(root_ / "data");
         host_ = std::make_unique<hosts::SimulatedHost>(app_, root_ / "data", root_ / "gallery",
                                                        [this](const std::string& line) { said_.push_back(line); });
