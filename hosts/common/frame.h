@@ -1,5 +1,6 @@
 #pragma once
-// The picture of the running scene at the device frame size, as the phone's screen would show it.
+// The picture the phone's screen would show: the running scene at the device frame size, and
+// over it what the simulated host shows (banner, ad cards, the alert).
 #include <filesystem>
 
 #include "engine/graphics/bitmap.h"
@@ -10,8 +11,12 @@ class Engine;
 
 namespace hosts {
 
+class SimulatedHost;
+
+// The game's own frame.
 [[nodiscard]] eng::Bitmap render_frame(eng::Engine& engine);
-// PNG of the current frame; false (with a log line) when it cannot be written.
-[[nodiscard]] bool write_frame_png(eng::Engine& engine, const std::filesystem::path& file);
+// PNG of the game's frame with the host's overlays; false (with a log line) when it cannot be
+// written.
+[[nodiscard]] bool write_screen_png(eng::Engine& engine, const SimulatedHost& host, const std::filesystem::path& file);
 
 }  // namespace hosts

@@ -89,7 +89,8 @@ Session::Session(SessionOptions options, const AppFactory& make_app) : options_(
 }
 
 Session::~Session() {
-    // The game goes first: its engine may still reach the services while it winds down.
+    // The game goes first: while its engine winds down it may still call the simulated host,
+    // which members destroyed in declaration order would already have taken away.
     app_.reset();
 }
 

@@ -18,7 +18,7 @@
 #include "hosts/common/frame.h"
 #include "hosts/common/options.h"
 #include "hosts/common/session.h"
-#include "hosts/desktop/overlay.h"
+#include "hosts/common/overlay.h"
 #ifdef DRESSUP_HAVE_SDL_AUDIO
 #include "engine/services/sdl_audio.h"
 #endif

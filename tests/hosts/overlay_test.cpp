@@ -6,7 +6,7 @@
 #include "engine/host/in_process_host.h"
 #include "engine/host/java_names.h"
 #include "hosts/common/sim_host.h"
-#include "hosts/desktop/overlay.h"
+#include "hosts/common/overlay.h"
 #include "tests/engine/host/recording_host_app.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "hosts/desktop/overlay.h"
+#include "hosts/common/overlay.h"
 
 #include <cairo.h>
 

@@ -1,7 +1,8 @@
 #pragma once
-// What the simulated phone host shows on top of the game in the desktop window: the banner
-// strip, the interstitial and rewarded-video cards, and the native alert with its buttons.
-// Drawn with Cairo into the frame, in device pixels.
+// What the simulated phone host shows on top of the game, as a phone's screen would: the
+// banner strip, the interstitial and rewarded-video cards, and the native alert with its
+// buttons. Drawn with Cairo into the frame, in device pixels: the window shows it, and the
+// headless runner's shots include it.
 #include <string>
 #include <vector>
 
