@@ -45,6 +45,7 @@ struct Room {
     std::shared_ptr<eng::Scene> scene;
     std::shared_ptr<eng::Layer> layer;
     std::vector<eng::Node*> characters;
+    int labels_drawn = 0;  // labels whose font was found (reported, so a missing font shows)
 
     Room() {
         dir = std::filesystem::temp_directory_path() / ("bench-render-" + std::to_string(::getpid()));
@@ -87,6 +88,7 @@ struct Room {
             auto l = eng::Label::create("Score " + std::to_string(i * 37), "DejaVuSans.ttf", static_cast<float>(pick(20, 34)));
             l->set_position(static_cast<float>(pick(60, kWidth - 60)), static_cast<float>(pick(20, kHeight - 20)));
             l->set_text_color({255, 255, 255, 255});
+            labels_drawn += l->font_loaded() ? 1 : 0;
             layer->add_child(l, 6);
         }
         engine->step_frames(1);
@@ -114,6 +116,7 @@ void BM_RenderFrame(benchmark::State& state) {
         eng::render_scene(*r.engine, target);
         benchmark::DoNotOptimize(target.data());
     }
+    state.counters["labels"] = r.labels_drawn;
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 

@@ -25,6 +25,8 @@ inline std::uint32_t scale(std::uint32_t p, std::uint32_t alpha) {
 // Premultiplied source over destination.
 inline std::uint32_t over(std::uint32_t s, std::uint32_t d) { return s + scale(d, 255 - (s >> 24)); }
 
+constexpr float kMaxTranslucentShare = 0.15f;
+
 bool whole(double v) { return v == std::floor(v); }
 
 struct Box {
@@ -33,9 +35,9 @@ struct Box {
 
 }  // namespace
 
-bool blit_over(cairo_t* cr, const Texture& texture, cairo_surface_t* pixels, int x, int y, float opacity) {
-    const auto alpha = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255.0f));
-    if (alpha == 0) return true;
+bool blit_over(cairo_t* cr, const Texture& texture, cairo_surface_t* pixels, int x, int y) {
+    // The blend below is plain scalar code; Cairo's vector code wins where most pixels blend.
+    if (texture.translucent_share() > kMaxTranslucentShare) return false;
     cairo_surface_t* target = cairo_get_group_target(cr);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
@@ -82,9 +84,7 @@ bool blit_over(cairo_t* cr, const Texture& texture, cairo_surface_t* pixels, int
                 const int a = std::max(span.x, box.x0 - px), b = std::min(span.x + span.length, box.x1 - px);
                 if (a >= b) continue;
                 std::uint32_t* d = drow + (px + a);
-                if (alpha < 255) {
-                    for (int sx = a; sx < b; ++sx, ++d) *d = over(scale(srow[sx], alpha), *d);
-                } else if (span.opaque) {
+                if (span.opaque) {
                     std::memcpy(d, srow + a, static_cast<std::size_t>(b - a) * 4);
                 } else {
                     for (int sx = a; sx < b; ++sx, ++d) *d = over(srow[sx], *d);

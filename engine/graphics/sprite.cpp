@@ -88,7 +88,7 @@ void Sprite::paint_texture(DrawContext& ctx, Texture& texture, Size size, bool f
         full.y0 = std::round(full.y0);
         full.xx = full.yy = 1;
         full.xy = full.yx = 0;
-        if (blit_over(cr, texture, image, static_cast<int>(full.x0), static_cast<int>(full.y0), ctx.opacity)) {
+        if (ctx.opacity >= 1.0f && blit_over(cr, texture, image, static_cast<int>(full.x0), static_cast<int>(full.y0))) {
             cairo_restore(cr);
             return;
         }

@@ -45,6 +45,10 @@ void Texture::adopt(Bitmap pixels) {
         }
         row_first_span_.push_back(static_cast<std::uint32_t>(spans_.size()));
     }
+    std::size_t shown = 0, translucent = 0;
+    for (const Span& sp : spans_) (sp.opaque ? shown : translucent) += static_cast<std::size_t>(sp.length);
+    shown += translucent;
+    translucent_share_ = shown ? static_cast<float>(translucent) / static_cast<float>(shown) : 0.0f;
     opaque_ = !spans_.empty() && spans_.size() == static_cast<std::size_t>(h) &&
               std::all_of(spans_.begin(), spans_.end(), [w](const Span& sp) { return sp.opaque && sp.length == w; });
     bounds_ = x1 < 0 ? Rect{} : Rect{float(x0), float(y0), float(x1 - x0 + 1), float(y1 - y0 + 1)};

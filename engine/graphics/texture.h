@@ -50,6 +50,8 @@ public:
         bool opaque = false;
     };
     [[nodiscard]] std::span<const Span> row_spans(int y) const;
+    // Translucent pixels / pixels that are not fully transparent (0 when none).
+    [[nodiscard]] float translucent_share() const { return translucent_share_; }
 
     // The decoded picture as a Cairo image surface (premultiplied ARGB32), owned by the texture.
     // nullptr when the file turns out to be corrupt: logged once, the texture then draws nothing
@@ -69,6 +71,7 @@ private:
     bool failed_ = false;
     bool opaque_ = false;
     Rect bounds_;
+    float translucent_share_ = 0;
     std::vector<Span> spans_;
     std::vector<std::uint32_t> row_first_span_;  // height + 1 entries into spans_
     Bitmap pixels_;

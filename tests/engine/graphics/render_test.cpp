@@ -86,12 +86,14 @@ TEST_F(RenderTest, WalkOrderLocalZAndGlobalZ) {
     EXPECT_TRUE(near_color(at(frame(), 10, 10), kGreen));
 }
 
-TEST_F(RenderTest, TransparentMarginsKeepTheSizeAndOpaqueArtIsCopied) {
+TEST_F(RenderTest, TransparentMarginsTranslucentAndOpaqueArt) {
     Bitmap canvas(40, 40);  // a 10 x 6 picture at (20, 4) of a transparent canvas (y down)
     for (int y = 4; y < 10; ++y)
         for (int x = 20; x < 30; ++x) canvas.set_pixel(x, y, kGreen);
     write_bitmap("layer.png", canvas);
     write_image("photo.jpg", 8, 8, kBlue);
+    write_image("glow.png", 8, 8, {255, 255, 255, 128});
+    add_sprite(nullptr, "glow.png", {10, 56});
     auto layer = add_sprite(nullptr, "layer.png", {20, 20});  // canvas covers 0..40
     auto photo = add_sprite(nullptr, "photo.jpg", {50, 50});
     EXPECT_EQ(layer->content_size(), eng::Size(40, 40));
@@ -99,6 +101,7 @@ TEST_F(RenderTest, TransparentMarginsKeepTheSizeAndOpaqueArtIsCopied) {
     EXPECT_TRUE(near_color(at(b, 25, 33), kGreen));
     EXPECT_TRUE(near_color(at(b, 25, 20), kBlack));
     EXPECT_TRUE(near_color(at(b, 50, 50), kBlue, 6));
+    EXPECT_TRUE(near_color(at(b, 10, 56), {128, 128, 128, 255}));
     EXPECT_FALSE(layer->texture()->opaque());
     EXPECT_EQ(layer->texture()->visible_bounds().origin, eng::Vec2(20, 4));
     EXPECT_EQ(layer->texture()->visible_bounds().size, eng::Size(10, 6));
