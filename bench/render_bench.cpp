@@ -1,6 +1,7 @@
 // Renderer cost on a room-like 640 x 1136 scene: a full-screen JPEG background, 300 sprites of
 // item-like pictures (PNG with transparency, 40..220 x 40..260; a third scaled down, four
-// rotated like the rays of a few screens, a seventh half transparent) and 40 labels.
+// rotated like the rays of a few screens, a seventh half transparent; ten of them in a side
+// panel clipped by a 150 x 700 stencil) and 40 labels.
 //   BM_RenderFrame     one full frame into a 640 x 1136 picture (the window / screenshot path)
 //   BM_CaptureToPng    the look capture: a fresh 640 x 1136 target, the room drawn with
 //                      everything on it plus three nodes by themselves, written as RGB PNG
@@ -16,6 +17,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/graphics/bitmap.h"
+#include "engine/graphics/clipping_node.h"
 #include "engine/graphics/image_io.h"
 #include "engine/graphics/label.h"
 #include "engine/graphics/render_target.h"
@@ -26,7 +28,7 @@
 namespace {
 
 constexpr int kWidth = 640, kHeight = 1136;
-constexpr int kSprites = 300, kLabels = 40, kItemKinds = 24;
+constexpr int kSprites = 300, kLabels = 40, kItemKinds = 24, kPanelThumbs = 10;
 
 // An item picture: an opaque ellipse of one colour on transparency.
 eng::Bitmap item_picture(int w, int h, eng::Color4 c) {
@@ -75,14 +77,25 @@ struct Room {
         auto bg_sprite = eng::Sprite::create("bg.jpg");
         bg_sprite->set_position(kWidth / 2.0f, kHeight / 2.0f);
         layer->add_child(bg_sprite, -1);
+        // The side panel: a clipping node with a panel-shaped stencil holding the first thumbs.
+        (void)eng::write_png(item_picture(150, 700, {255, 255, 255, 255}), dir / "panel.png", true);
+        auto panel = eng::ClippingNode::create(eng::Sprite::create("panel.png"));
+        panel->set_alpha_threshold(0.1f);
+        panel->set_position(90, 600);
+        layer->add_child(panel, 5);
         for (int i = 0; i < kSprites; ++i) {
             auto s = eng::Sprite::create("item" + std::to_string(i % kItemKinds) + ".png");
+            if (i < kPanelThumbs) {
+                s->set_position(0, static_cast<float>(i * 90 - 400));
+                panel->add_child(s);
+                continue;
+            }
             s->set_position(static_cast<float>(pick(0, kWidth)), static_cast<float>(pick(0, kHeight)));
             if (i % 3 == 0) s->set_scale(static_cast<float>(pick(50, 100)) / 100.0f);
             if (i % 75 == 0) s->set_rotation(static_cast<float>(pick(-30, 30)));
             if (i % 7 == 0) s->set_opacity(200);
             layer->add_child(s, i % 5);
-            if (i < 3) characters.push_back(s.get());
+            if (characters.size() < 3) characters.push_back(s.get());
         }
         for (int i = 0; i < kLabels; ++i) {
             auto l = eng::Label::create("Score " + std::to_string(i * 37), "DejaVuSans.ttf", static_cast<float>(pick(20, 34)));

@@ -4,8 +4,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+
+#include "engine/graphics/sprite.h"
 
 namespace eng {
+
+namespace {
+
+struct PixelBox {
+    int x0, y0, x1, y1;  // half-open, target pixels
+    [[nodiscard]] bool empty() const { return x0 >= x1 || y0 >= y1; }
+    [[nodiscard]] int width() const { return x1 - x0; }
+    [[nodiscard]] int height() const { return y1 - y0; }
+};
+
+// Where the stencil can draw, when that is known cheaply: a lone sprite draws inside its
+// content rectangle. Anything else may draw anywhere (the whole target).
+PixelBox stencil_box(const Node& stencil, const Affine& to_target, int w, int h) {
+    const PixelBox all{0, 0, w, h};
+    if (!stencil.children().empty() || typeid(stencil) != typeid(Sprite)) return all;
+    const Size s = stencil.content_size();
+    const Rect r = to_target.apply(Rect{0, 0, s.width, s.height});
+    if (!std::isfinite(r.min_x()) || !std::isfinite(r.min_y()) || !std::isfinite(r.max_x()) || !std::isfinite(r.max_y()))
+        return all;
+    auto clampi = [](float v, int hi) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(hi))); };
+    return PixelBox{clampi(std::floor(r.min_x()) - 1, w), clampi(std::floor(r.min_y()) - 1, h),
+                    clampi(std::ceil(r.max_x()) + 1, w), clampi(std::ceil(r.max_y()) + 1, h)};
+}
+
+Affine shifted(const Affine& m, int dx, int dy) { return Affine{1, 0, 0, 1, static_cast<float>(-dx), static_cast<float>(-dy)} * m; }
+
+}  // namespace
 
 std::shared_ptr<ClippingNode> ClippingNode::create(std::shared_ptr<Node> stencil) {
     auto n = make<ClippingNode>();
@@ -13,6 +43,9 @@ std::shared_ptr<ClippingNode> ClippingNode::create(std::shared_ptr<Node> stencil
     return n;
 }
 
+// The stencil's coverage is drawn into an A8 mask over the box where it can draw and cut to
+// 0/255 at the threshold; the children are drawn into a group and painted through the mask.
+// Outside the box nothing passes, or (inverted) everything does.
 void ClippingNode::draw(DrawContext& ctx) const {
     if (children().empty()) return;
     cairo_t* cr = ctx.cr;
@@ -20,34 +53,58 @@ void ClippingNode::draw(DrawContext& ctx) const {
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return;
     const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
 
-    // The stencil's coverage over the whole target, then cut to 0/255 at the threshold.
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-    if (stencil_) {
+    const bool shown = stencil_ && stencil_->visible();
+    const Node* parent = stencil_ ? stencil_->parent() : nullptr;
+    const Affine parent_to_target = parent ? ctx.root * parent->node_to_world() : ctx.world;
+    const PixelBox box = shown ? stencil_box(*stencil_, parent_to_target * stencil_->node_to_parent(), w, h) : PixelBox{0, 0, 0, 0};
+    if (box.empty() && !inverted_) return;
+
+    cairo_surface_t* mask = nullptr;
+    if (!box.empty()) {
+        mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.width(), box.height());
         cairo_t* scr = cairo_create(mask);
-        const Node* parent = stencil_->parent();
-        const Affine parent_to_target = parent ? ctx.root * parent->node_to_world() : ctx.world;
-        draw_tree(scr, ctx.engine, *stencil_, parent_to_target, ctx.root);
+        draw_tree(scr, ctx.engine, *stencil_, shifted(parent_to_target, box.x0, box.y0), shifted(ctx.root, box.x0, box.y0));
         cairo_destroy(scr);
+        cairo_surface_flush(mask);
+        unsigned char* bits = cairo_image_surface_get_data(mask);
+        const int stride = cairo_image_surface_get_stride(mask);
+        const int cut = static_cast<int>(std::floor(std::clamp(alpha_threshold_, 0.0f, 1.0f) * 255.0f));
+        const unsigned char pass = inverted_ ? 0 : 255, fail = inverted_ ? 255 : 0;
+        for (int y = 0; y < box.height(); ++y) {
+            unsigned char* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
+            for (int x = 0; x < box.width(); ++x) row[x] = row[x] > cut ? pass : fail;
+        }
+        cairo_surface_mark_dirty(mask);
     }
-    cairo_surface_flush(mask);
-    unsigned char* bits = cairo_image_surface_get_data(mask);
-    const int stride = cairo_image_surface_get_stride(mask);
-    const int cut = static_cast<int>(std::floor(std::clamp(alpha_threshold_, 0.0f, 1.0f) * 255.0f));
-    const unsigned char pass = inverted_ ? 0 : 255, fail = inverted_ ? 255 : 0;
-    for (int y = 0; y < h; ++y) {
-        unsigned char* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
-        for (int x = 0; x < w; ++x) row[x] = row[x] > cut ? pass : fail;
-    }
-    cairo_surface_mark_dirty(mask);
 
     cairo_save(cr);
+    cairo_identity_matrix(cr);
+    if (!inverted_) {  // nothing outside the box can show: draw the content there only
+        cairo_rectangle(cr, box.x0, box.y0, box.width(), box.height());
+        cairo_clip(cr);
+    }
     cairo_push_group(cr);
     draw_children(ctx, *this);
-    cairo_pop_group_to_source(cr);
+    cairo_pattern_t* content = cairo_pop_group(cr);
     cairo_identity_matrix(cr);
-    cairo_mask_surface(cr, mask, 0, 0);
+    cairo_set_source(cr, content);
+    if (inverted_) {  // everything outside the box passes
+        cairo_save(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_rectangle(cr, box.x0, box.y0, box.width(), box.height());
+        cairo_clip(cr);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    if (mask) {
+        cairo_rectangle(cr, box.x0, box.y0, box.width(), box.height());
+        cairo_clip(cr);
+        cairo_mask_surface(cr, mask, box.x0, box.y0);
+        cairo_surface_destroy(mask);
+    }
+    cairo_pattern_destroy(content);
     cairo_restore(cr);
-    cairo_surface_destroy(mask);
 }
 
 }  // namespace eng

@@ -97,6 +97,24 @@ TEST_F(ClippingTest, SpritesInsideClipsAndRectangleClips) {
     EXPECT_TRUE(near_color(at(b, 25, 10), kBlack)) << "art outside the rectangle is cut";
 }
 
+TEST_F(ClippingTest, StencilWithChildrenPassesWhereAnyOfItDraws) {
+    write_image("hole.png", 10, 10, kWhite);
+    auto stencil = eng::Node::create();
+    stencil->add_child(eng::Sprite::create("hole.png"));           // at the clip's origin
+    auto far = eng::Sprite::create("hole.png");
+    far->set_position(-20, -20);                                      // world 12, 12
+    stencil->add_child(far);
+    for (const bool inverted : {false, true}) {
+        scene->remove_all_children();
+        auto clip = clip_with_red(*this, stencil);
+        clip->set_inverted(inverted);
+        const eng::Bitmap b = frame();
+        EXPECT_TRUE(near_color(at(b, 32, 32), inverted ? kBlack : kRed)) << inverted;
+        EXPECT_TRUE(near_color(at(b, 12, 12), inverted ? kBlack : kRed)) << inverted;
+        EXPECT_TRUE(near_color(at(b, 50, 12), inverted ? kRed : kBlack)) << inverted;
+    }
+}
+
 TEST_F(ClippingTest, WithoutStencilNothingPassesUnlessInverted) {
     auto clip = clip_with_red(*this, nullptr);
     EXPECT_TRUE(near_color(at(frame(), 32, 32), kBlack));
