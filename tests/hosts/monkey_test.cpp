@@ -12,6 +12,8 @@ struct Case {
     std::optional<std::string> broken;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
 class MonkeyInvariants : public testing::TestWithParam<Case> {};
 
 TEST_P(MonkeyInvariants, AreCheckedOnTheStore) {

@@ -16,6 +16,8 @@ struct Good {
     std::string text;
 };
 
+void PrintTo(const Good& g, std::ostream* os) { *os << g.line; }
+
 class ScriptAccepts : public testing::TestWithParam<Good> {};
 
 TEST_P(ScriptAccepts, EveryCommandWithItsArguments) {
@@ -73,6 +75,8 @@ struct Bad {
     int line;
     const char* message;
 };
+
+void PrintTo(const Bad& b, std::ostream* os) { *os << b.message; }
 
 class ScriptRejects : public testing::TestWithParam<Bad> {};
 
