@@ -120,11 +120,16 @@ void on_jpeg_error(j_common_ptr c) {
 }
 void on_jpeg_message(j_common_ptr, int) {}  // corrupt-data warnings: the picture still decodes
 
+jpeg_error_mgr* error_manager(JpegError* e) {
+    jpeg_std_error(&e->mgr);
+    e->mgr.error_exit = on_jpeg_error;
+    e->mgr.emit_message = on_jpeg_message;
+    return &e->mgr;
+}
+
 bool jpeg_decode_into(std::FILE* f, Bitmap* out, JpegError* err) {
     jpeg_decompress_struct d;
-    d.err = jpeg_std_error(&err->mgr);
-    err->mgr.error_exit = on_jpeg_error;
-    err->mgr.emit_message = on_jpeg_message;
+    d.err = error_manager(err);
     if (setjmp(err->jump)) {
         jpeg_destroy_decompress(&d);
         return false;
@@ -151,9 +156,7 @@ bool jpeg_decode_into(std::FILE* f, Bitmap* out, JpegError* err) {
 
 bool jpeg_encode(std::FILE* f, const Bitmap* in, int quality, JpegError* err) {
     jpeg_compress_struct c;
-    c.err = jpeg_std_error(&err->mgr);
-    err->mgr.error_exit = on_jpeg_error;
-    err->mgr.emit_message = on_jpeg_message;
+    c.err = error_manager(err);
     if (setjmp(err->jump)) {
         jpeg_destroy_compress(&c);
         return false;
