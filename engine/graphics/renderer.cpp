@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/graphics/texture.h"
 
 namespace eng {
 
@@ -133,6 +134,7 @@ void render_scene(Engine& engine, Bitmap& target) {
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
+    engine.module<TextureCache>().trim();
 }
 
 Bitmap render_scene(Engine& engine, int width, int height) {

@@ -77,18 +77,21 @@ void Sprite::paint_texture(DrawContext& ctx, Texture& texture, Size size, bool f
     cairo_matrix_t m;
     cairo_matrix_init(&m, flip_x ? -sx : sx, 0, 0, flip_y ? sy : -sy, flip_x ? size.width : 0, flip_y ? 0 : size.height);
     cairo_transform(cr, &m);
-    // Unscaled and unrotated on the target: snap to whole pixels and copy (the fast path, and
-    // crisp); anything else is filtered bilinearly.
+    // Unscaled and unrotated on the target (flips allowed): snap to whole pixels and sample the
+    // nearest texel (crisp, and Cairo's fast copy); unflipped at full opacity our own run copy
+    // is faster still. Anything else is filtered bilinearly.
     cairo_matrix_t full;
     cairo_get_matrix(cr, &full);
     cairo_filter_t filter = CAIRO_FILTER_BILINEAR;
-    if (near(full.xx, 1) && near(full.yy, 1) && near(full.xy, 0) && near(full.yx, 0) && std::abs(full.x0) < 1e7 &&
-        std::abs(full.y0) < 1e7) {
+    if (near(std::abs(full.xx), 1) && near(std::abs(full.yy), 1) && near(full.xy, 0) && near(full.yx, 0) &&
+        std::abs(full.x0) < 1e7 && std::abs(full.y0) < 1e7) {
         full.x0 = std::round(full.x0);
         full.y0 = std::round(full.y0);
-        full.xx = full.yy = 1;
+        full.xx = full.xx < 0 ? -1 : 1;
+        full.yy = full.yy < 0 ? -1 : 1;
         full.xy = full.yx = 0;
-        if (ctx.opacity >= 1.0f && blit_over(cr, texture, image, static_cast<int>(full.x0), static_cast<int>(full.y0))) {
+        if (full.xx > 0 && full.yy > 0 && ctx.opacity >= 1.0f &&
+            blit_over(cr, texture, image, static_cast<int>(full.x0), static_cast<int>(full.y0))) {
             cairo_restore(cr);
             return;
         }

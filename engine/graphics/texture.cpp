@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/graphics/image_io.h"
@@ -19,6 +21,10 @@ cairo_surface_t* wrap(Bitmap& b, bool opaque) {
                                                opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, b.width(),
                                                b.height(), b.stride());
 }
+// Engine-thread only, like all drawing; atomic so that separate engines on separate threads
+// (tests) stay well-defined.
+std::atomic<std::uint64_t> use_clock{0};
+std::uint64_t next_use() { return use_clock.fetch_add(1, std::memory_order_relaxed) + 1; }
 }  // namespace
 
 void Texture::adopt(Bitmap pixels) {
@@ -74,7 +80,22 @@ Texture::~Texture() {
     if (surface_) cairo_surface_destroy(surface_);
 }
 
+std::size_t Texture::decoded_bytes() const {
+    const auto bytes = [](const Bitmap& b) { return static_cast<std::size_t>(b.stride()) * static_cast<std::size_t>(b.height()); };
+    return (surface_ ? bytes(pixels_) : 0) + (tinted_surface_ ? bytes(tinted_pixels_) : 0);
+}
+
+void Texture::release_pixels() {
+    if (path_.empty()) return;
+    if (tinted_surface_) cairo_surface_destroy(tinted_surface_);
+    if (surface_) cairo_surface_destroy(surface_);
+    tinted_surface_ = surface_ = nullptr;
+    pixels_ = Bitmap();
+    tinted_pixels_ = Bitmap();
+}
+
 cairo_surface_t* Texture::surface() {
+    last_use_ = next_use();
     if (surface_ || failed_) return surface_;
     std::optional<Bitmap> decoded = decode_image(path_);
     if (!decoded || decoded->width() != width_ || decoded->height() != height_) {
@@ -88,6 +109,7 @@ cairo_surface_t* Texture::surface() {
 
 cairo_surface_t* Texture::tinted(Color3 tint) {
     if (tint == Color3{}) return surface();
+    last_use_ = next_use();
     if (tinted_surface_ && tint == tint_) return tinted_surface_;
     if (!surface()) return nullptr;
     if (tinted_surface_) cairo_surface_destroy(tinted_surface_);
@@ -128,6 +150,26 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     auto texture = std::make_shared<Texture>(file, std::move(*path), info->width, info->height);
     textures_.emplace(file, texture);
     return texture;
+}
+
+std::size_t TextureCache::decoded_bytes() const {
+    std::size_t total = 0;
+    for (const auto& [name, t] : textures_) total += t->decoded_bytes();
+    return total;
+}
+
+void TextureCache::trim() {
+    std::size_t total = decoded_bytes();
+    if (total <= budget_) return;
+    std::vector<Texture*> decoded;
+    for (const auto& [name, t] : textures_)
+        if (t->decoded_bytes() && !t->path().empty()) decoded.push_back(t.get());
+    std::sort(decoded.begin(), decoded.end(), [](const Texture* a, const Texture* b) { return a->last_use() < b->last_use(); });
+    for (Texture* t : decoded) {
+        if (total <= budget_ / 4 * 3) break;
+        total -= t->decoded_bytes();
+        t->release_pixels();
+    }
 }
 
 void TextureCache::add(std::shared_ptr<Texture> texture) {

@@ -5,6 +5,11 @@
 //
 // Missing files are not cached: a file that appears later (the writable directory is on the
 // search path) is found by the next lookup.
+//
+// Memory: decoded pixels are the big cost (a full-screen picture is 2.8 MB). The cache has a
+// budget for them; after each rendered frame, past the budget, the pixels of the textures used
+// longest ago are dropped (their size stays known; the next draw decodes them again).
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -37,6 +42,11 @@ public:
     [[nodiscard]] int height() const { return height_; }
     [[nodiscard]] Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     [[nodiscard]] bool decoded() const { return surface_ != nullptr; }
+    [[nodiscard]] std::size_t decoded_bytes() const;
+    // Frees the decoded pixels of a texture read from a file (one made in memory keeps them).
+    void release_pixels();
+    // Increases with every use of the pixels (least recently used first when trimming).
+    [[nodiscard]] std::uint64_t last_use() const { return last_use_; }
     // Known once decoded: every pixel opaque (drawn as a copy, not a blend), and the smallest
     // rectangle of image pixels (x, y down) holding every pixel that is not fully transparent
     // (drawing is limited to it; art on large transparent canvases costs only its visible part).
@@ -79,6 +89,7 @@ private:
     Bitmap tinted_pixels_;
     cairo_surface_t* tinted_surface_ = nullptr;
     Color3 tint_;
+    std::uint64_t last_use_ = 0;
 };
 
 class TextureCache : public EngineModule {
@@ -93,8 +104,17 @@ public:
     [[nodiscard]] bool contains(const std::string& file) const { return textures_.count(file) != 0; }
     void clear() { textures_.clear(); }
 
+    static constexpr std::size_t kDefaultBudget = 256u << 20;
+    void set_budget(std::size_t bytes) { budget_ = bytes; }
+    [[nodiscard]] std::size_t budget() const { return budget_; }
+    [[nodiscard]] std::size_t decoded_bytes() const;
+    // Past the budget, drops the pixels of the least recently used textures until three
+    // quarters of it are left. The renderer calls it after each frame.
+    void trim();
+
 private:
     Engine& engine_;
+    std::size_t budget_ = kDefaultBudget;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
 };
 

@@ -108,6 +108,25 @@ TEST_F(RenderTest, TransparentMarginsTranslucentAndOpaqueArt) {
     EXPECT_TRUE(photo->texture()->opaque());
 }
 
+TEST_F(RenderTest, TextureBudgetDropsLeastRecentlyUsedPixelsAndRedecodes) {
+    for (const char* name : {"a.png", "b.png", "c.png"}) write_image(name, 20, 20, kGreen);
+    auto& cache = engine.module<eng::TextureCache>();
+    cache.set_budget(2 * 20 * 20 * 4);  // room for two
+    auto a = add_sprite(nullptr, "a.png", {10, 10});
+    auto b = add_sprite(nullptr, "b.png", {30, 10});
+    (void)frame();
+    EXPECT_LE(cache.decoded_bytes(), cache.budget());
+    auto c = add_sprite(nullptr, "c.png", {50, 10});
+    a->set_visible(false);
+    (void)frame();  // a, b and c decoded, a used longest ago
+    EXPECT_FALSE(a->texture()->decoded());
+    EXPECT_TRUE(c->texture()->decoded());
+    EXPECT_LE(cache.decoded_bytes(), cache.budget());
+    a->set_visible(true);
+    EXPECT_TRUE(near_color(at(frame(), 10, 10), kGreen)) << "decoded again when drawn";
+    EXPECT_EQ(a->content_size(), eng::Size(20, 20));
+}
+
 class Probe : public eng::Node {
 public:
     mutable int draws = 0;
