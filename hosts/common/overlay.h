@@ -1,8 +1,8 @@
 #pragma once
 // What the simulated phone host shows on top of the game, as a phone's screen would: the
 // banner strip, the interstitial and rewarded-video cards, and the native alert with its
-// buttons. Drawn with Cairo into the frame, in device pixels: the window shows it, and the
-// headless runner's shots include it.
+// buttons. Drawn with Cairo into a picture of the screen at any size (everything is laid out
+// in proportion to it): the window shows it, and the headless runner's shots include it.
 #include <string>
 #include <vector>
 
@@ -17,7 +17,7 @@ namespace hosts {
 class SimulatedHost;
 
 struct AlertButton {
-    eng::Rect rect;  // device pixels, y down
+    eng::Rect rect;  // pixels of the picture drawn on, y down
     std::string alert_id;
     int which = 0;  // the platform code the host answers with
 };

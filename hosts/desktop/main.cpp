@@ -13,9 +13,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/graphics/bitmap.h"
+#include "engine/graphics/renderer.h"
 #include "engine/services/file_system.h"
 #include "game/shell/game_app.h"
-#include "hosts/common/frame.h"
 #include "hosts/common/options.h"
 #include "hosts/common/session.h"
 #include "hosts/common/overlay.h"
@@ -75,14 +75,13 @@ public:
 
     bool open() {
         const auto& d = session_.options().device;
-        const int w = std::max(1, static_cast<int>(std::lround(d.width * zoom_)));
-        const int h = std::max(1, static_cast<int>(std::lround(d.height * zoom_)));
-        window_ = SDL_CreateWindow("Dress-up", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+        width_ = std::max(1, static_cast<int>(std::lround(d.width * zoom_)));
+        height_ = std::max(1, static_cast<int>(std::lround(d.height * zoom_)));
+        window_ = SDL_CreateWindow("Dress-up", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, 0);
         if (!window_) return false;
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) return false;
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, d.width, d.height);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
         return texture_ != nullptr;
     }
 
@@ -115,8 +114,12 @@ public:
         return true;
     }
 
+    // The game keeps the device's frame size (its screen fit and touches are the device's);
+    // the picture is drawn at the window's size, which costs a fraction of a full-size frame
+    // scaled down afterwards.
     void present() {
-        if (eng::Engine* engine = session_.engine(); engine && !session_.in_background()) frame_ = hosts::render_frame(*engine);
+        if (eng::Engine* engine = session_.engine(); engine && !session_.in_background())
+            frame_ = eng::render_scene(*engine, width_, height_);
         if (frame_.empty()) return;
         eng::Bitmap shown = frame_;
         buttons_ = hosts::draw_overlays(shown, session_.host());
@@ -133,13 +136,14 @@ private:
         if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) return;
         const int wx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
         const int wy = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
-        const eng::Vec2 px{static_cast<float>(wx / zoom_), static_cast<float>(wy / zoom_)};
+        const eng::Vec2 window_px{static_cast<float>(wx), static_cast<float>(wy)};
+        const eng::Vec2 px{static_cast<float>(wx / zoom_), static_cast<float>(wy / zoom_)};  // device pixels
         hosts::SimulatedHost& host = session_.host();
         if (host.card()) return;  // an ad covers the game
         if (!host.pending_alerts().empty()) {  // the alert is modal
             if (e.type != SDL_MOUSEBUTTONUP) return;
             for (const auto& b : buttons_)
-                if (b.rect.contains(px)) {
+                if (b.rect.contains(window_px)) {
                     host.answer_alert(b.alert_id, b.which);
                     break;
                 }
@@ -161,6 +165,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    int width_ = 0, height_ = 0;  // of the window, in pixels
     eng::Bitmap frame_;
     std::vector<hosts::AlertButton> buttons_;
     bool pressed_ = false;
