@@ -132,21 +132,18 @@ TextureCache::TextureCache(Engine& engine) : engine_(engine) {}
 
 std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
     if (auto it = textures_.find(file); it != textures_.end()) return it->second;
+    // Misses are not cached (the file may appear later), but each name is logged once: a glow
+    // over missing frames asks again every half second.
+    auto miss = [&](const char* why) {
+        if (reported_.insert(file).second) ENG_WARN("image", "%s \"%s\": the sprite stays empty", why, file.c_str());
+        return nullptr;
+    };
     const auto& files = engine_.services().files;
-    if (!files) {
-        ENG_WARN("image", "no file system: \"%s\" not found", file.c_str());
-        return nullptr;
-    }
+    if (!files) return miss("no file system for");
     std::optional<std::filesystem::path> path = files->resolve(file);
-    if (!path) {
-        ENG_WARN("image", "missing image \"%s\"", file.c_str());
-        return nullptr;
-    }
+    if (!path) return miss("missing image");
     std::optional<ImageInfo> info = read_image_info(*path);
-    if (!info) {
-        ENG_WARN("image", "\"%s\" is no readable PNG or JPEG", file.c_str());
-        return nullptr;
-    }
+    if (!info) return miss("no readable PNG or JPEG in");
     auto texture = std::make_shared<Texture>(file, std::move(*path), info->width, info->height);
     textures_.emplace(file, texture);
     return texture;

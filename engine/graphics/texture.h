@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -96,8 +97,8 @@ class TextureCache : public EngineModule {
 public:
     explicit TextureCache(Engine& engine);
 
-    // The texture of a plain file name found on the search path; nullptr (with a log line)
-    // when there is no file system, the name is refused or missing, or the file is no image.
+    // The texture of a plain file name found on the search path; nullptr when there is no file
+    // system, the name is refused or missing, or the file is no image (logged once per name).
     [[nodiscard]] std::shared_ptr<Texture> get(const std::string& file);
     // Puts a texture under a name (tests; pictures made in memory). Replaces an older one.
     void add(std::shared_ptr<Texture> texture);
@@ -116,6 +117,7 @@ private:
     Engine& engine_;
     std::size_t budget_ = kDefaultBudget;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+    std::set<std::string, std::less<>> reported_;  // names already logged as unusable
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/graphics/sprite.h"
 
+#include <algorithm>
+
 #include "engine/core/actions.h"
 #include "engine/core/log.h"
 #include "engine/graphics/frame_animation.h"
@@ -52,6 +54,17 @@ TEST_F(SpriteTest, MissingFileGivesAnEmptySpriteThatStillMoves) {
     engine.step_seconds(0.3);
     EXPECT_EQ(s->position(), eng::Vec2(100, 50));
     EXPECT_FALSE(s->busy());
+}
+
+TEST_F(SpriteTest, MissIsLoggedOnceAndTheFileIsFoundOnceItAppears) {
+    eng::LogCapture log;
+    EXPECT_FALSE(Sprite::create("later.png")->has_texture());
+    EXPECT_FALSE(Sprite::create("later.png")->has_texture());
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [](const std::string& l) { return l.find("later.png") != std::string::npos; }),
+              1);
+    write_image("later.png", 5, 6);
+    EXPECT_EQ(Sprite::create("later.png")->content_size(), Size(5, 6));
 }
 
 TEST_F(SpriteTest, RefusedNamesAndNoFileSystemGiveEmptySprites) {
