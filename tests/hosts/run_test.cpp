@@ -104,6 +104,30 @@ TEST_F(HostRun, TitleScreenWalkSeenThroughTreeCallsAndStore) {
     EXPECT_TRUE(eng::read_image_info(dir_ / "shots" / "title.png").has_value());
 }
 
+// Each host callback a script fires reaches the game through its host-facing surface and
+// lands in the store on the next frame.
+TEST_F(HostRun, HostCallbacksReachTheGameOnTheNextFrame) {
+    ASSERT_EQ(headless("frames 2\n"
+                       "reward OneDayVideo\n"
+                       "reward NotARewardKey\n"
+                       "host rect 1\n"
+                       "host internet 0\n"
+                       "host photo /tmp/picked.png\n"
+                       "store before.txt\n"
+                       "frames 1\n"
+                       "store after.txt\n"),
+              0)
+        << file("err.txt");
+    const std::string before = output("before.txt"), after = output("after.txt");
+    for (const char* line : {"OneDayVideo\tbool\ttrue\n", "IsRectLoaded\tbool\ttrue\n",
+                             "IsInterNetConnection\tbool\tfalse\n", "FatchedPhotoName\ttext\t/tmp/picked.png\n",
+                             "IsPhotoFatched\tbool\ttrue\n"}) {
+        EXPECT_EQ(before.find(line), std::string::npos) << line;
+        EXPECT_NE(after.find(line), std::string::npos) << line << after;
+    }
+    EXPECT_EQ(after.find("NotARewardKey"), std::string::npos);
+}
+
 TEST_F(HostRun, SameSeedAndTimeGiveTheSameRun) {
     const std::string walk = "wait 3\ntap 320 300\nwait 1\ntree -\nstore -\n";
     ASSERT_EQ(headless(walk, "--seed 7 --time '2026-03-01 09:30:00'"), 0);
