@@ -1,0 +1,57 @@
+// What the runner reads off the node tree: the topmost sprite showing an image, and the dump.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/graphics/sprite.h"
+#include "hosts/common/dumps.h"
+#include "hosts/headless/runner.h"
+
+namespace {
+
+class Dumps : public testing::Test {
+protected:
+    Dumps() { engine_.run_with_scene(scene_); }
+    std::shared_ptr<eng::Sprite> sprite(eng::Node& parent, const std::string& file, eng::Vec2 at, int z = 0) {
+        auto s = eng::Sprite::create(file);  // a file not on the search path: 0 x 0, the name kept
+        s->set_position(at);
+        parent.add_child(s, z);
+        return s;
+    }
+    eng::Engine engine_;
+    std::shared_ptr<eng::Scene> scene_ = eng::Scene::create();
+};
+
+TEST_F(Dumps, TapImageFindsTheTopmostVisibleSprite) {
+    auto low = sprite(*scene_, "Play.png", {100, 100}, 0);
+    auto high = sprite(*scene_, "Play.png", {200, 200}, 5);
+    auto layer = eng::Layer::create();
+    scene_->add_child(layer, 1);
+    auto in_layer = sprite(*layer, "Play.png", {300, 300}, 0);
+    EXPECT_EQ(hosts::find_image(*scene_, "Play.png"), high.get()) << "z 5 over the layer at z 1";
+
+    high->set_visible(false);
+    EXPECT_EQ(hosts::find_image(*scene_, "Play.png"), in_layer.get());
+    layer->set_visible(false);
+    EXPECT_EQ(hosts::find_image(*scene_, "Play.png"), low.get()) << "a hidden parent hides its children";
+
+    high->set_visible(true);
+    low->set_global_z(1);
+    EXPECT_EQ(hosts::find_image(*scene_, "Play.png"), low.get()) << "a higher global z draws last";
+    EXPECT_EQ(hosts::find_image(*scene_, "lay.png"), nullptr) << "whole file names only";
+}
+
+TEST_F(Dumps, TreeLinesCarryEveryField) {
+    auto s = sprite(*scene_, "Bg \"1\".png", {320.5f, 568}, 3);
+    s->set_tag(7);
+    s->set_name("bg");
+    s->set_scale(0.5f, 2);
+    s->set_rotation(90);
+    s->set_opacity(128);
+    s->set_visible(false);
+    EXPECT_EQ(hosts::dump_tree(*scene_),
+              "Scene name=\"\" tag=-1 z=0 pos=(0,0) scale=(1,1) rot=0 opacity=255 visible=1\n"
+              "  Sprite name=\"bg\" tag=7 z=3 pos=(320.5,568) scale=(0.5,2) rot=90 opacity=128 visible=0 "
+              "image=\"Bg \\\"1\\\".png\"\n");
+}
+
+}  // namespace
