@@ -58,27 +58,38 @@ DrawContext context_for(cairo_t* cr, Engine* engine, const Node& n, const Affine
     return ctx;
 }
 
+void draw_items(cairo_t* cr, Engine* engine, std::vector<Item>& items, const Affine& root);
+
+// The children of `node` with negative local z (behind) or the others, drawn through the
+// node's rectangle clip when it has one.
+void draw_clipped_children(const DrawContext& ctx, const Node& node, const std::optional<Rect>& clip, bool behind) {
+    std::vector<Item> items;
+    for (const auto& child : node.children())
+        if ((child->local_z() < 0) == behind) collect(*child, ctx.world, node.global_z(), items);
+    if (items.empty()) return;
+    cairo_save(ctx.cr);
+    if (clip) {
+        set_matrix(ctx.cr, ctx.world);
+        cairo_rectangle(ctx.cr, clip->min_x(), clip->min_y(), clip->size.width, clip->size.height);
+        cairo_identity_matrix(ctx.cr);
+        cairo_clip(ctx.cr);
+    }
+    draw_items(ctx.cr, ctx.engine, items, ctx.root);
+    cairo_restore(ctx.cr);
+}
+
 void draw_item(cairo_t* cr, Engine* engine, const Item& item, const Affine& root) {
     const Node& n = *item.node;
     DrawContext ctx = context_for(cr, engine, n, item.world, root);
+    const bool own = dynamic_cast<const DrawsOwnChildren*>(&n) != nullptr;  // it draws its children itself
+    const auto* clips = item.subtree && !own ? dynamic_cast<const ClipsChildren*>(&n) : nullptr;
+    const std::optional<Rect> clip = clips ? clips->children_clip_rect() : std::nullopt;
+    if (clips) draw_clipped_children(ctx, n, clip, true);
     cairo_save(cr);
     set_matrix(cr, item.world);
-    n.draw(ctx);
+    n.draw(ctx);  // a DrawsOwnChildren node draws its children here
     cairo_restore(cr);
-    if (!item.subtree || dynamic_cast<const DrawsOwnChildren*>(&n)) return;
-
-    // A rectangle clip around the children; negative-z children are drawn inside it as well.
-    std::optional<Rect> clip;
-    if (const auto* c = dynamic_cast<const ClipsChildren*>(&n)) clip = c->children_clip_rect();
-    cairo_save(cr);
-    if (clip) {
-        set_matrix(cr, item.world);
-        cairo_rectangle(cr, clip->min_x(), clip->min_y(), clip->size.width, clip->size.height);
-        cairo_identity_matrix(cr);
-        cairo_clip(cr);
-    }
-    draw_children(ctx, n);
-    cairo_restore(cr);
+    if (clips) draw_clipped_children(ctx, n, clip, false);
 }
 
 // Draws in pass order; the sort is stable, so walk order holds within a pass.

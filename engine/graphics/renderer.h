@@ -25,7 +25,8 @@ namespace eng {
 class Engine;
 
 // A node kind whose children are drawn clipped to a rectangle of its own content space
-// (scroll views). The node itself is drawn unclipped.
+// (scroll views). The node itself is drawn unclipped, in walk order (children of negative z
+// behind it). Global z passes of the children are sorted among the children only.
 class ClipsChildren {
 public:
     virtual ~ClipsChildren() = default;

@@ -1,5 +1,7 @@
 #include "engine/graphics/clipping_node.h"
 
+#include <cairo.h>
+
 #include "render_fixture.h"
 
 namespace {
@@ -95,6 +97,28 @@ TEST_F(ClippingTest, SpritesInsideClipsAndRectangleClips) {
     EXPECT_TRUE(near_color(at(b, 10, 10), kGreen));
     EXPECT_TRUE(near_color(at(b, 0, 10), {15, 100, 30, 255}, 4)) << "the translucent column is blended";
     EXPECT_TRUE(near_color(at(b, 25, 10), kBlack)) << "art outside the rectangle is cut";
+}
+
+// Draws blue on the left half of its clip rectangle; children behind it show elsewhere.
+class Panel : public Window {
+public:
+    void draw(eng::DrawContext& ctx) const override {
+        cairo_rectangle(ctx.cr, 0, 0, 10, 20);
+        cairo_set_source_rgb(ctx.cr, kBlue.r / 255.0, kBlue.g / 255.0, kBlue.b / 255.0);
+        cairo_fill(ctx.cr);
+    }
+};
+
+TEST_F(ClippingTest, RectangleClipKeepsChildrenBehindTheNodeBehindIt) {
+    write_image("wide.png", 40, 10, kRed);
+    auto panel = eng::Node::make<Panel>();
+    panel->set_anchor({0, 0});
+    scene->add_child(panel);
+    add_sprite(panel.get(), "wide.png", {20, 10}, -1);  // x 0..40 behind the panel's own drawing
+    const eng::Bitmap b = frame();
+    EXPECT_TRUE(near_color(at(b, 5, 10), kBlue));
+    EXPECT_TRUE(near_color(at(b, 15, 10), kRed));
+    EXPECT_TRUE(near_color(at(b, 25, 10), kBlack)) << "clipped";
 }
 
 TEST_F(ClippingTest, StencilWithChildrenPassesWhereAnyOfItDraws) {
