@@ -137,6 +137,15 @@ TEST_F(HostRun, SameSeedAndTimeGiveTheSameRun) {
     EXPECT_EQ(file("out.txt"), first);
 }
 
+TEST_F(HostRun, TheMonkeyReplaysItsSeed) {
+    const std::string soak = (kBin / "dressup-headless").string() + " --monkey 5 --events 300 --verbose";
+    ASSERT_EQ(shell(soak), 0) << file("out.txt");
+    const std::string first = file("out.txt");
+    EXPECT_NE(first.find("monkey: seed 5: 300 events, every invariant held"), std::string::npos) << first;
+    ASSERT_EQ(shell(soak), 0);
+    EXPECT_EQ(file("out.txt"), first);
+}
+
 // The desktop window shows the very frame the headless runner renders. Needs xvfb-run.
 TEST_F(HostRun, DesktopWindowShowsTheHeadlessFrame) {
     const fs::path desktop = kBin / "dressup-desktop";
