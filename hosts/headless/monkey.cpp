@@ -86,7 +86,7 @@ constexpr std::array kBogusKeys{"IsInstallFirst", "", "UDDiamond", "oneDayVideo"
 
 enum class Event {
     tap_target, tap_anywhere, drag, back, reward, bogus_reward, reward_interstitial, pause_resume,
-    background_foreground, rect, internet, photo, alert, long_wait, render,
+    background_foreground, rect, internet, photo, alert, long_wait, render, close_ad,
 };
 struct Weighted {
     Event event;
@@ -98,7 +98,7 @@ constexpr std::array kEvents{
     Weighted{Event::reward_interstitial, 2}, Weighted{Event::pause_resume, 3},
     Weighted{Event::background_foreground, 3}, Weighted{Event::rect, 2}, Weighted{Event::internet, 2},
     Weighted{Event::photo, 2},      Weighted{Event::alert, 6},        Weighted{Event::long_wait, 5},
-    Weighted{Event::render, 2},
+    Weighted{Event::render, 2},     Weighted{Event::close_ad, 2},
 };
 
 class Monkey {
@@ -227,6 +227,10 @@ public:
                 break;
             }
             case Event::long_wait: say("long wait"); s.wait(pick_f(2, 8)); break;
+            case Event::close_ad:  // the player leaves an ad early: a video stays unpaid
+                say("close the ad");
+                host.close_card();
+                break;
             case Event::render:  // the picture of whatever state the game is in, small to stay quick
                 say("render the frame");
                 if (engine) (void)eng::render_scene(*engine, 160, 284);
