@@ -121,14 +121,21 @@ Affine design_to_pixels(Size design, int width, int height) {
     return Affine{sx, 0, 0, -sy, 0, static_cast<float>(height)};
 }
 
-void render_scene(Engine& engine, Bitmap& target) {
-    if (target.empty()) {
-        const Size frame = engine.frame_size();
-        target.resize(static_cast<int>(frame.width), static_cast<int>(frame.height));
-        if (target.empty()) return;
-    }
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(target.data()), CAIRO_FORMAT_ARGB32, target.width(), target.height(), target.stride());
+namespace {
+
+// The design-size picture kept between frames of the stretched path.
+struct DesignFrame : EngineModule {
+    explicit DesignFrame(Engine&) {}
+    Bitmap picture;
+};
+
+cairo_surface_t* surface_over(Bitmap& b) {
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(b.data()), CAIRO_FORMAT_ARGB32, b.width(),
+                                               b.height(), b.stride());
+}
+
+void draw_picture(Engine& engine, Bitmap& target) {
+    cairo_surface_t* surface = surface_over(target);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
@@ -145,12 +152,51 @@ void render_scene(Engine& engine, Bitmap& target) {
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
+}
+
+// `from` scaled onto the whole of `to`, both axes independently.
+void scale_picture(Bitmap& from, Bitmap& to) {
+    cairo_surface_t* src = surface_over(from);
+    cairo_surface_t* dst = surface_over(to);
+    cairo_t* cr = cairo_create(dst);
+    cairo_scale(cr, static_cast<double>(to.width()) / from.width(), static_cast<double>(to.height()) / from.height());
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);  // no dark seam at the edges
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(dst);
+    cairo_surface_destroy(dst);
+    cairo_surface_destroy(src);
+}
+
+}  // namespace
+
+void render_scene(Engine& engine, Bitmap& target, Stretch stretch) {
+    if (target.empty()) {
+        const Size frame = engine.frame_size();
+        target.resize(static_cast<int>(frame.width), static_cast<int>(frame.height));
+        if (target.empty()) return;
+    }
+    const Size design = engine.design_size();
+    const int dw = static_cast<int>(std::lround(design.width)), dh = static_cast<int>(std::lround(design.height));
+    const bool same = target.width() == dw && target.height() == dh;
+    const bool small = 2 * target.width() < dw || 2 * target.height() < dh;
+    if (stretch == Stretch::direct || same || small || dw <= 0 || dh <= 0) {
+        draw_picture(engine, target);
+    } else {
+        Bitmap& picture = engine.module<DesignFrame>().picture;
+        if (picture.width() != dw || picture.height() != dh) picture.resize(dw, dh);
+        draw_picture(engine, picture);
+        scale_picture(picture, target);
+    }
     engine.module<TextureCache>().trim();
 }
 
-Bitmap render_scene(Engine& engine, int width, int height) {
+Bitmap render_scene(Engine& engine, int width, int height, Stretch stretch) {
     Bitmap target(std::max(width, 1), std::max(height, 1));
-    render_scene(engine, target);
+    render_scene(engine, target, stretch);
     return target;
 }
 

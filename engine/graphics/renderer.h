@@ -51,10 +51,21 @@ void draw_children(const DrawContext& ctx, const Node& node);
 // Design space (y up) stretched onto a w x h pixel target (y down), both axes independently.
 [[nodiscard]] Affine design_to_pixels(Size design, int width, int height);
 
+// How a target of another size than the design gets the picture.
+enum class Stretch {
+    // Drawn at the design size (1:1, the fast path for most sprites), then the finished picture
+    // is scaled (bilinear) to the target once: much cheaper for window frames, a little softer.
+    // Targets under half the design size on an axis are drawn directly (cheaper and sharper).
+    via_design_size,
+    // Every node drawn straight at the target's scale: sharpest, costs more per sprite.
+    direct,
+};
+
 // Draws the engine's picture into `target` at its size (an empty target gets the engine's
-// frame size): black, then the running scene stretched from the design size, or during a
-// scene fade the outgoing scene for the first half, and the fade's black over it.
-void render_scene(Engine& engine, Bitmap& target);
-[[nodiscard]] Bitmap render_scene(Engine& engine, int width, int height);
+// frame size): black, then the running scene with the design size stretched to the target on
+// both axes independently, or during a scene fade the outgoing scene for the first half, and
+// the fade's black over it. Afterwards the texture cache is trimmed to its budget.
+void render_scene(Engine& engine, Bitmap& target, Stretch stretch = Stretch::via_design_size);
+[[nodiscard]] Bitmap render_scene(Engine& engine, int width, int height, Stretch stretch = Stretch::via_design_size);
 
 }  // namespace eng

@@ -63,10 +63,13 @@ TEST_F(RenderTest, ScaledRotatedAndStretchedToTheFrame) {
     Bitmap b = frame();
     EXPECT_TRUE(near_color(at(b, 31, 38), kRed));
     EXPECT_TRUE(near_color(at(b, 38, 31), kBlack));
-    // A frame twice as wide as the design stretches x only.
-    b = frame(128, 64);
-    EXPECT_TRUE(near_color(b.pixel(64, 64 - 1 - 38), kRed));
-    EXPECT_TRUE(near_color(b.pixel(56, 64 - 1 - 38), kBlack));
+    // A frame twice as wide as the design stretches x only, drawn either way.
+    for (const auto stretch : {eng::Stretch::via_design_size, eng::Stretch::direct}) {
+        b = eng::render_scene(engine, 128, 64, stretch);
+        EXPECT_TRUE(near_color(b.pixel(64, 64 - 1 - 38), kRed));
+        EXPECT_TRUE(near_color(b.pixel(56, 64 - 1 - 38), kBlack));
+        EXPECT_TRUE(near_color(b.pixel(64, 64 - 1 - 45), kBlack));
+    }
 }
 
 TEST_F(RenderTest, WalkOrderLocalZAndGlobalZ) {
