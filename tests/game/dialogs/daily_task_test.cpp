@@ -32,13 +32,15 @@ TEST_F(DailyTaskTest, WinStreakFallsToZeroOnALossAndCountsAgain) {
 }
 
 TEST_F(DailyTaskTest, TaskTableHoldsTextsTargetsAndRewards) {
+    const char* texts[] = {"Complete 8 Games", "Use lipstick in 5 games", "Win 1 games", "Win 3 Chest Room",
+                           "Earn 500 gems from games", "Win 3 games in row", "Buy 3 accessories"};
     const int targets[] = {8, 5, 1, 3, 1500, 3, 3};
     const int rewards[] = {300, 250, 200, 175, 400, 500, 200};
     for (int id = 0; id < DailyTask::kTaskCount; ++id) {
+        EXPECT_STREQ(DailyTask::kTasks[id].text, texts[id]) << id;
         EXPECT_EQ(DailyTask::kTasks[id].target, targets[id]) << id;
         EXPECT_EQ(DailyTask::kTasks[id].reward, rewards[id]) << id;
     }
-    EXPECT_STREQ(DailyTask::kTasks[EarnGems].text, "Earn 500 gems from games");
 }
 
 }  // namespace

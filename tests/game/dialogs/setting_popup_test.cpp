@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/widgets/slider.h"
 #include "game/dialogs/setting_popup.h"
 #include "game/shell/globals.h"
@@ -48,7 +49,11 @@ TEST_F(SettingPopupTest, SlidersSetVolumesAndStoreThemAndReopenTruncated) {
         EXPECT_FLOAT_EQ(audio_->effects_volume(), c.volume);
         EXPECT_FLOAT_EQ(MusicVolume, 1.0f) << "the music is not touched";
     }
-    drag(popup->MusicSlider(), 0.25f);
+    {
+        eng::LogCapture log;
+        drag(popup->MusicSlider(), 0.25f);
+        EXPECT_TRUE(log.contains("MusicVolume===0.250000"));
+    }
     EXPECT_FLOAT_EQ(MusicVolume, 0.25f);
     EXPECT_FLOAT_EQ(getUDfloat("MusicVolume"), 0.25f);
     EXPECT_FLOAT_EQ(audio_->music_volume(), 0.25f);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "engine/core/log.h"
+#include "engine/graphics/clipping_node.h"
+#include "engine/graphics/particle_system.h"
 #include "engine/graphics/progress_timer.h"
 #include "game/shell/globals.h"
 #include "game/shell/loading_screen.h"
@@ -41,7 +45,11 @@ TEST_F(LoadingScreenTest, CounterParityDecidesTheLoadingSceneForAdAllowedSwitche
         SCOPED_TRACE(testing::Message() << "target " << s.target << " with the counter at " << s.counter_before);
         ASSERT_EQ(InterstitialCTR, s.counter_before);
         host_->clear_calls();
-        redirect(s.target, s.ad);
+        {
+            eng::LogCapture log;
+            redirect(s.target, s.ad);
+            EXPECT_EQ(log.contains("InterstitialCTR==Call Ad"), s.through_loading);
+        }
         if (s.through_loading) {
             EXPECT_EQ(showing(), "LoadingScreen");
             EXPECT_EQ(InterstitialCTR, s.counter_before) << "the loading scene does not count";
@@ -59,18 +67,23 @@ TEST_F(LoadingScreenTest, CounterParityDecidesTheLoadingSceneForAdAllowedSwitche
     }
 }
 
-TEST_F(LoadingScreenTest, BannerIsHiddenForTheTitleScreenAndShownForEveryOtherSwitch) {
+TEST_F(LoadingScreenTest, BannerAndFadeOfEachDirectSwitch) {
     struct Case {
         int target;
         const char* banner;
+        double fade;  // 0: no transition
     };
-    for (const Case& c : {Case{30, "HideBanner"}, Case{25, "ShowBanner"}, Case{1, "ShowBanner"}}) {
+    for (const Case& c : {Case{30, "HideBanner", 0.2}, Case{25, "ShowBanner", 0.2}, Case{1, "ShowBanner", 0.0},
+                          Case{5, "ShowBanner", 0.0}}) {
         InterstitialCTR = 1;  // odd: a direct switch
         host_->clear_calls();
         LoadingScreen::RedirectView(c.target, true);
         ASSERT_FALSE(host_->calls().empty());
         EXPECT_EQ(host_->calls().front().method, c.banner) << c.target;
         engine().frame();
+        const eng::Transition* fade = engine().transition();
+        EXPECT_EQ(fade ? fade->duration : 0.0, c.fade) << c.target;
+        run(0.3);
     }
 }
 
@@ -167,6 +180,55 @@ TEST_F(LoadingScreenTest, UnknownTargetsSwitchNothingAndChangeNothing) {
         for (const auto& line : log.lines()) lines += line.find("RedirectView") != std::string::npos ? 1 : 0;
         EXPECT_EQ(lines, 1) << target;
     }
+}
+
+TEST_F(LoadingScreenTest, LoadingSceneArtAndTheShineRunningAlongTheBar) {
+    InterstitialCTR = 0;
+    redirect(25, true);
+    auto* layer = dynamic_cast<LoadingScreen*>(root());
+    ASSERT_NE(layer, nullptr);
+
+    struct Part {
+        const char* file;
+        eng::Vec2 position;
+    };
+    const Part parts[] = {{"Loadingbg.jpg", {320, 568}}, {"MS_Title.png", {320, 568}}, {"LoadingProgressback.png", {320, 120}}};
+    ASSERT_EQ(layer->children().size(), std::size(parts));
+    for (std::size_t i = 0; i < std::size(parts); ++i) {
+        const eng::Node& n = *layer->children()[i];
+        EXPECT_EQ(n.describe(), parts[i].file);
+        EXPECT_EQ(n.position(), parts[i].position) << parts[i].file;
+        EXPECT_EQ(n.local_z(), 1) << parts[i].file;
+    }
+
+    // The bar sits at its back's centre; the shine is clipped to the bar's own picture.
+    eng::ProgressTimer* bar = layer->ProgressBar();
+    const eng::Size back = bar->parent()->content_size();
+    EXPECT_EQ(bar->position(), (eng::Vec2{back.width / 2, back.height / 2}));
+    ASSERT_EQ(bar->children().size(), 1u);
+    auto* clip = dynamic_cast<eng::ClippingNode*>(bar->children().front().get());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->local_z(), 1);
+    EXPECT_EQ(clip->anchor(), (eng::Vec2{1, 1}));
+    EXPECT_EQ(clip->position(), (eng::Vec2{bar->content_size().width / 2, bar->content_size().height / 2}));
+    EXPECT_FLOAT_EQ(clip->alpha_threshold(), 0.1f);
+    ASSERT_NE(clip->stencil(), nullptr);
+    EXPECT_EQ(clip->stencil()->describe(), "LoadingProgressup.png");
+
+    ASSERT_EQ(clip->children().size(), 1u);
+    auto* shine = dynamic_cast<eng::ParticleSystem*>(clip->children().front().get());
+    ASSERT_NE(shine, nullptr);
+    EXPECT_EQ(shine->describe(), "LoadingShine.plist");
+    EXPECT_EQ(shine->local_z(), 1);
+    EXPECT_NEAR(shine->position().x, -260.0f, 2.5f) << "one frame into its move";
+    EXPECT_EQ(shine->position().y, 5.0f);
+    EXPECT_TRUE(shine->active());
+    EXPECT_FALSE(shine->auto_remove_on_finish());
+    run(2.0);
+    EXPECT_NEAR(shine->position().x, 0.0f, 6.0f) << "halfway along in 2 of its 4 s";
+    run(2.05);
+    EXPECT_EQ(shine->position(), (eng::Vec2{259, 5}));
+    EXPECT_FLOAT_EQ(bar->percentage(), 100.0f);
 }
 
 }  // namespace
