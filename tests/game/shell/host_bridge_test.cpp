@@ -86,37 +86,43 @@ TEST_F(ShellTest, CallOutsWithoutTheirTextAreSkipped) {
 }
 
 TEST_F(ShellTest, CallbacksFromAnotherThreadTakeEffectOnTheNextFrameOnTheEngineThread) {
+    using Writes = std::vector<std::pair<std::string, eng::StoreValue>>;
     struct Effect {
         const char* name;
         std::function<void(GameApp&)> callback;
-        const char* key;
-        eng::StoreValue value;
+        Writes writes;            // all of them, in order: each flag written once
+        const char* log = nullptr;  // a line the callback must write
     };
     const Effect effects[] = {
-        {"RewardPurchased", [](GameApp& a) { a.on_reward_purchased("OneDayVideo"); }, "OneDayVideo", true},
+        {"RewardPurchased", [](GameApp& a) { a.on_reward_purchased("OneDayVideo"); }, {{"OneDayVideo", true}}},
         {"RewardInterstitialPurchased", [](GameApp& a) { a.on_reward_interstitial_purchased("rewardAdSpin"); },
-         "rewardAdSpin", true},
-        {"RectCallback", [](GameApp& a) { a.on_rect_callback(true); }, "IsRectLoaded", true},
-        {"InternetCallback", [](GameApp& a) { a.on_internet_callback(false); }, "IsInterNetConnection", false},
-        {"ImagePicker", [](GameApp& a) { a.on_image_picker("/sdcard/p%s.jpg"); }, "FatchedPhotoName",
-         std::string("/sdcard/p%s.jpg")},
+         {{"rewardAdSpin", true}}},
+        {"RectCallback", [](GameApp& a) { a.on_rect_callback(true); }, {{"IsRectLoaded", true}}},
+        {"InternetCallback", [](GameApp& a) { a.on_internet_callback(false); }, {{"IsInterNetConnection", false}}},
+        {"ImagePicker", [](GameApp& a) { a.on_image_picker("/sdcard/p%s.jpg"); },
+         {{"FatchedPhotoName", std::string("/sdcard/p%s.jpg")}, {"IsPhotoFatched", true}},
+         "onActivityResult2==/sdcard/p%s.jpg"},  // the host's text as an argument, not the format
     };
     launch();
     const std::thread::id engine_thread = std::this_thread::get_id();
     for (const Effect& e : effects) {
         SCOPED_TRACE(e.name);
         store_->clear_writes();
+        eng::LogCapture log;
         std::thread host([&] { e.callback(*app_); });
         host.join();
         EXPECT_TRUE(store_->writes().empty());  // nothing happens on the host's thread
         app_->on_frame();
-        const auto writes = store_->writes();
-        ASSERT_FALSE(writes.empty());
-        EXPECT_EQ(writes[0].key, e.key);
-        EXPECT_EQ(writes[0].value, e.value);
-        for (const auto& w : writes) EXPECT_EQ(w.thread, engine_thread);
+        Writes writes;
+        for (const auto& w : store_->writes()) {
+            writes.emplace_back(w.key, w.value);
+            EXPECT_EQ(w.thread, engine_thread);
+        }
+        EXPECT_EQ(writes, e.writes);
+        if (e.log) {
+            EXPECT_TRUE(log.contains(e.log));
+        }
     }
-    EXPECT_TRUE(getUDbool("IsPhotoFatched"));
 }
 
 TEST_F(ShellTest, RewardCallbacksSetOnlyTheRewardKeys) {

@@ -165,8 +165,13 @@ TEST_F(ShellTest, BackgroundStopsTheLoopAndParksTheVolumesForegroundRestoresTheG
 
 TEST_F(ShellTest, SecondHostEntryReplacesTheDelegateAndLaunchesOnce) {
     make_app();
-    app_->on_load();
-    app_->on_load();
+    {
+        eng::LogCapture log;
+        app_->on_load();
+        app_->on_load();
+        ASSERT_EQ(log.lines().size(), 2u);  // one debug line per entry, under "main"
+        for (const std::string& line : log.lines()) EXPECT_EQ(line.rfind("main: ", 0), 0u) << line;
+    }
     app_->on_surface_created(1080, 2340);
     EXPECT_TRUE(app_->launched());
     store_->clear_writes();

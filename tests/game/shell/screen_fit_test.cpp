@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -44,7 +45,12 @@ TEST_F(ShellTest, LaunchFitsTheDesignToEachScreen) {
         ASSERT_EQ(scene->children().size(), 1u);
         EXPECT_EQ(scene->children()[0]->scale_x(), mrXscale);
         EXPECT_EQ(scene->children()[0]->scale_y(), mrYscale);
-        EXPECT_TRUE(log.contains(std::to_string(mrYMaxGap)));  // the "%f" lines
+        // Eight "%f" lines, one value each, in this order.
+        std::vector<std::string> eight, logged;
+        for (float v : {SCREEN_SIZE.width, SCREEN_SIZE.height, mrXscale, mrYscale, mrXMaxGap, mrXGap, mrYMaxGap, mrYGap})
+            eight.push_back(std::to_string(v));
+        for (const std::string& line : log.lines()) logged.push_back(line.substr(line.find(": ") + 2));
+        EXPECT_NE(std::search(logged.begin(), logged.end(), eight.begin(), eight.end()), logged.end());
     }
 }
 
@@ -59,7 +65,11 @@ TEST_F(ShellTest, ZeroFrameFitsAsTheDesignSize) {
 }
 
 TEST_F(ShellTest, LaunchSetsUpTheEngine) {
-    launch(1080, 2340);
+    make_app();
+    const std::filesystem::path assets = dir_ / "assets";
+    files_->append_search_path(assets);  // the host's asset folder, before the launch
+    app_->on_load();
+    app_->on_surface_created(1080, 2340);
     eng::Engine& engine = app_->engine();
     EXPECT_EQ(engine.view_name(), "Tavro");
     EXPECT_FALSE(engine.display_stats());
@@ -72,6 +82,5 @@ TEST_F(ShellTest, LaunchSetsUpTheEngine) {
     ASSERT_TRUE(audio_->current_music().has_value());
     EXPECT_EQ(audio_->current_music()->file, "BgMusic.mp3");
     EXPECT_TRUE(audio_->current_music()->loop);
-    ASSERT_FALSE(files_->search_path().empty());
-    EXPECT_EQ(files_->search_path().back(), files_->writable_dir());
+    EXPECT_EQ(files_->search_path(), (std::vector<std::filesystem::path>{assets, files_->writable_dir()}));
 }
