@@ -90,13 +90,14 @@ TEST_F(ShellTest, CallbacksFromAnotherThreadTakeEffectOnTheNextFrameOnTheEngineT
     struct Effect {
         const char* name;
         std::function<void(GameApp&)> callback;
-        Writes writes;            // all of them, in order: each flag written once
+        Writes writes;              // all of them, in order: each flag written once
         const char* log = nullptr;  // a line the callback must write
     };
     const Effect effects[] = {
-        {"RewardPurchased", [](GameApp& a) { a.on_reward_purchased("OneDayVideo"); }, {{"OneDayVideo", true}}},
+        {"RewardPurchased", [](GameApp& a) { a.on_reward_purchased("OneDayVideo"); }, {{"OneDayVideo", true}},
+         "OneDayVideo"},
         {"RewardInterstitialPurchased", [](GameApp& a) { a.on_reward_interstitial_purchased("rewardAdSpin"); },
-         {{"rewardAdSpin", true}}},
+         {{"rewardAdSpin", true}}, "rewardAdSpin"},
         {"RectCallback", [](GameApp& a) { a.on_rect_callback(true); }, {{"IsRectLoaded", true}}},
         {"InternetCallback", [](GameApp& a) { a.on_internet_callback(false); }, {{"IsInterNetConnection", false}}},
         {"ImagePicker", [](GameApp& a) { a.on_image_picker("/sdcard/p%s.jpg"); },
