@@ -105,8 +105,16 @@ TEST_F(SettingPopupTest, ButtonsStillPoppingInTakeNoTaps) {
     SettingPopup* popup = open();
     run(1.0);  // the close button pops in from 1.2 s
     tap_node(*popup->CloseButton());
-    run(1.0);
+    run(0.3);  // 1.3 s: on show, still growing
+    ASSERT_GT(popup->CloseButton()->scale_x(), 0.5f);
+    tap_node(*popup->CloseButton());
+    run(0.15);  // 1.45 s: at rest
     EXPECT_NE(shown(), nullptr);
+    EXPECT_FALSE(popup->IsTouchLocked());
+    tap_node(*popup->CloseButton());
+    EXPECT_EQ(effects("tap_sound.mp3"), 1) << "only the tap that passed sounds";
+    run(0.5);
+    EXPECT_EQ(shown(), nullptr);
 }
 
 }  // namespace

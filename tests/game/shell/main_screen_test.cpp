@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <vector>
+
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/host/java_names.h"
@@ -78,6 +84,43 @@ TEST_F(MainScreenTest, EntranceBringsEveryPartToItsRestingPlace) {
     EXPECT_EQ(t->SecondCharacter()->position(), (eng::Vec2{394, 589}));
     EXPECT_EQ(t->Door()->file(), "MS_door_4.png");
     EXPECT_FALSE(t->IsTouchLocked());
+}
+
+TEST_F(MainScreenTest, EntranceStartsEachPartOnTimeAndBacksOutPastItsRestingPlace) {
+    MainScreen* t = title();
+    // How far along its way each part is: 0 where it waits, 1 at rest; a back-out ease goes past 1.
+    struct Part {
+        const char* name;
+        std::function<float()> progress;
+        double starts;  // seconds after creation
+        bool backs_out;
+    };
+    const float gap = mrYGap;
+    const Part parts[] = {
+        {"title", [t] { return t->Title()->scale_x(); }, 1.2, true},
+        {"settings", [t] { return (t->SettingsButton()->position().x + 353) / 405; }, 1.2, true},
+        {"privacy", [t, gap] { return (t->PrivacyButton()->position().y + 238 + gap) / 276; }, 1.2, true},
+        {"play", [t] { return (t->PlayButton()->position().x + 323) / 646; }, 1.5, true},
+        {"second character", [t] { return (567 - t->SecondCharacter()->position().x) / 173; }, 1.0, false},
+    };
+    std::vector<float> before(std::size(parts), 0), peak(std::size(parts), 0);
+    while (engine().time() - created_ < 2.1) {
+        engine().frame();
+        const double now = engine().time() - created_;
+        for (std::size_t i = 0; i < std::size(parts); ++i) {
+            const float p = parts[i].progress();
+            if (now < parts[i].starts - 0.01) before[i] = std::max(before[i], std::abs(p));
+            peak[i] = std::max(peak[i], p);
+        }
+    }
+    for (std::size_t i = 0; i < std::size(parts); ++i) {
+        EXPECT_EQ(before[i], 0.0f) << parts[i].name << " moved early";
+        EXPECT_NEAR(parts[i].progress(), 1.0f, 1e-4f) << parts[i].name;
+        if (parts[i].backs_out)
+            EXPECT_GT(peak[i], 1.02f) << parts[i].name;
+        else
+            EXPECT_LE(peak[i], 1.0f + 1e-4f) << parts[i].name;
+    }
 }
 
 TEST_F(MainScreenTest, StartUpHidesTheBannerClearsStartfirstAndAsksForTheUpdateOncePerProcess) {
