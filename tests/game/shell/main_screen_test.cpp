@@ -70,7 +70,12 @@ TEST_F(MainScreenTest, PlayIsInertDuringStartUpThenGoesToTheHub0Point2SecondsAft
 }
 
 TEST_F(MainScreenTest, EntranceBringsEveryPartToItsRestingPlace) {
+    launch(1080, 2340);  // a tall phone: the top and bottom parts move out by the y gap
+    ASSERT_GT(mrYGap, 10.0f);
     MainScreen* t = title();
+    EXPECT_EQ(t->SettingsButton()->position(), (eng::Vec2{-353, 1077 + mrYGap}));
+    EXPECT_EQ(t->PrivacyButton()->position(), (eng::Vec2{525, -238 - mrYGap}));
+    EXPECT_EQ(t->Title()->position(), (eng::Vec2{323, 851 - mrYGap}));
     run_until(0.9);
     EXPECT_EQ(t->PlayButton()->position(), (eng::Vec2{-323, 266}));
     EXPECT_EQ(t->Title()->scale_x(), 0.0f);
@@ -87,6 +92,7 @@ TEST_F(MainScreenTest, EntranceBringsEveryPartToItsRestingPlace) {
 }
 
 TEST_F(MainScreenTest, EntranceStartsEachPartOnTimeAndBacksOutPastItsRestingPlace) {
+    launch(1080, 2340);
     MainScreen* t = title();
     // How far along its way each part is: 0 where it waits, 1 at rest; a back-out ease goes past 1.
     struct Part {

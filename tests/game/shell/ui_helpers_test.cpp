@@ -126,11 +126,14 @@ TEST_F(UiHelpersTest, AdjustScaleFitsTheLargerWholeSideAndLeavesAShapelessNodeAl
 }
 
 TEST_F(UiHelpersTest, AppriciationSpeaksOnEveryThirdCallAcrossRestarts) {
-    for (int call = 1; call <= 5; ++call) Appriciation();
-    EXPECT_EQ(voices().size(), 1u) << "the 4th call";
-    bare_engine();  // a new process on the same store
-    for (int call = 6; call <= 10; ++call) Appriciation();
-    EXPECT_EQ(voices().size(), 2u) << "the 7th and 10th calls of the new process' player";
+    std::vector<int> voiced;
+    for (int call = 1; call <= 10; ++call) {
+        if (call == 6) bare_engine();  // a new process on the same store
+        const std::size_t before = voices().size();
+        Appriciation();
+        if (voices().size() > before) voiced.push_back(call);
+    }
+    EXPECT_EQ(voiced, (std::vector<int>{4, 7, 10}));
     EXPECT_EQ(getUDint("Appcount"), 1);
 
     static const std::vector<std::string> kVoices = {
