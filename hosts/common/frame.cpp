@@ -6,9 +6,18 @@
 
 namespace hosts {
 
+eng::Bitmap render_frame(eng::Engine& engine, int width, int height) {
+    // A picture smaller than the design draws fewer pixels straight at its own scale; a larger
+    // one is cheaper drawn at the design size and scaled once (measured in the window: 17
+    // against 25 ms a frame at 432 x 936, 47 against 90 ms at 1080 x 2340).
+    const eng::Size d = engine.design_size();
+    const bool smaller = static_cast<float>(width) < d.width && static_cast<float>(height) < d.height;
+    return eng::render_scene(engine, width, height, smaller ? eng::Stretch::direct : eng::Stretch::via_design_size);
+}
+
 eng::Bitmap render_frame(eng::Engine& engine) {
     const eng::Size size = engine.frame_size();
-    return eng::render_scene(engine, static_cast<int>(size.width), static_cast<int>(size.height));
+    return render_frame(engine, static_cast<int>(size.width), static_cast<int>(size.height));
 }
 
 bool write_screen_png(eng::Engine& engine, const SimulatedHost& host, const std::filesystem::path& file) {

@@ -13,7 +13,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/graphics/bitmap.h"
-#include "engine/graphics/renderer.h"
+#include "hosts/common/frame.h"
 #include "engine/services/file_system.h"
 #include "game/shell/game_app.h"
 #include "hosts/common/options.h"
@@ -119,7 +119,7 @@ public:
     // scaled down afterwards.
     void present() {
         if (eng::Engine* engine = session_.engine(); engine && !session_.in_background())
-            frame_ = eng::render_scene(*engine, width_, height_);
+            frame_ = hosts::render_frame(*engine, width_, height_);
         if (frame_.empty()) return;
         eng::Bitmap shown = frame_;
         buttons_ = hosts::draw_overlays(shown, session_.host());

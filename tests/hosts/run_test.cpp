@@ -146,31 +146,36 @@ TEST_F(HostRun, TheMonkeyReplaysItsSeed) {
     EXPECT_EQ(file("out.txt"), first);
 }
 
-// The desktop window shows the very frame the headless runner renders. Needs xvfb-run.
+// The desktop window shows the very frame the headless runner renders, at 1:1 and zoomed
+// (a 640 x 1136 device at half size fits the design exactly as a 320 x 568 one). Needs xvfb-run.
 TEST_F(HostRun, DesktopWindowShowsTheHeadlessFrame) {
     const fs::path desktop = kBin / "dressup-desktop";
     if (!fs::exists(desktop)) GTEST_SKIP() << "the desktop host is not built";
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    const std::string common = " --device 320x568 --seed 1 --time '2026-01-15 12:00:00'";
-    ASSERT_EQ(headless("frames 90\nshot headless.png\n", common), 0) << file("err.txt");
-    // SDL, X and D-Bus keep allocations of their own to the end; the leak check is for our code,
-    // which the headless run above covers.
-    ASSERT_EQ(shell("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 800x800x24' " +
-                    desktop.string() + common + " --data desk-data --zoom 1 --frames 90 --shot desktop.png"),
-              0)
-        << file("err.txt");
-    const auto a = eng::decode_image(dir_ / "shots" / "headless.png");
-    const auto b = eng::decode_image(dir_ / "desktop.png");
-    ASSERT_TRUE(a && b);
-    ASSERT_EQ(a->width(), b->width());
-    ASSERT_EQ(a->height(), b->height());
-    int differ = 0;
-    for (int y = 0; y < a->height(); ++y)
-        for (int x = 0; x < a->width(); ++x) {
-            const eng::Color4 p = a->pixel(x, y), q = b->pixel(x, y);
-            if (std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2) ++differ;
-        }
-    EXPECT_EQ(differ, 0);
+    const std::string same = " --seed 1 --time '2026-01-15 12:00:00'";
+    ASSERT_EQ(headless("frames 90\nshot headless.png\n", same + " --device 320x568"), 0) << file("err.txt");
+    const auto expected = eng::decode_image(dir_ / "shots" / "headless.png");
+    ASSERT_TRUE(expected);
+    for (const char* window : {"--device 320x568 --zoom 1", "--device 640x1136 --zoom 0.5"}) {
+        fs::remove_all(dir_ / "desk-data");
+        // SDL, X and D-Bus keep allocations of their own to the end; the leak check is for our
+        // code, which the headless run above covers.
+        ASSERT_EQ(shell("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 800x800x24' " +
+                        desktop.string() + same + " " + window + " --data desk-data --frames 90 --shot desktop.png"),
+                  0)
+            << window << ": " << file("err.txt");
+        const auto shown = eng::decode_image(dir_ / "desktop.png");
+        ASSERT_TRUE(shown) << window;
+        ASSERT_EQ(shown->width(), expected->width()) << window;
+        ASSERT_EQ(shown->height(), expected->height()) << window;
+        int differ = 0;
+        for (int y = 0; y < shown->height(); ++y)
+            for (int x = 0; x < shown->width(); ++x) {
+                const eng::Color4 p = expected->pixel(x, y), q = shown->pixel(x, y);
+                if (std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2) ++differ;
+            }
+        EXPECT_EQ(differ, 0) << window;
+    }
 }
 
 }  // namespace
