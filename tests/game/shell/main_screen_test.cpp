@@ -62,6 +62,8 @@ TEST_F(MainScreenTest, PlayIsInertDuringStartUpThenGoesToTheHub0Point2SecondsAft
     run(0.15);
     EXPECT_EQ(calls("HideBanner"), 0) << "the per-frame banner hiding stopped with the tap";
     EXPECT_EQ(root_kind(), "MainScreen");
+    tap_node(*title()->PlayButton());  // Play pulses and waits: refused
+    EXPECT_EQ(effects("tap_sound.mp3"), 1);
     run(0.1);
     EXPECT_EQ(InterstitialCTR, 1) << "direct: Play never allows advertising";
     run(0.3);
