@@ -1,7 +1,7 @@
 #pragma once
 // The headless runner's script language: one command a line, '#' starts a comment, blank
 // lines are skipped. The whole script is parsed before anything runs, so a bad line stops the
-// run before the game has been touched. The commands are documented in hosts/README.md.
+// run before the game has been touched. The commands are documented in the README.
 #include <string>
 #include <string_view>
 #include <variant>
