@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "engine/graphics/image_io.h"
+#include "engine/graphics/plist.h"
+#include "engine/graphics/sprite.h"
 #include "tools/artgen/manifest.h"
 #include "pack_fixture.h"
 
@@ -15,6 +17,14 @@ std::string read(const std::filesystem::path& p) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The repository manifest's entry for `name` (a failed expectation when there is none).
+artgen::ManifestImage manifest_entry(const std::string& name) {
+    const auto m = artgen::parse_manifest(read(std::filesystem::path(TEST_SOURCE_DIR) / "assets" / "manifest.txt"));
+    const auto it = std::find_if(m.images.begin(), m.images.end(), [&](const auto& i) { return i.name == name; });
+    EXPECT_NE(it, m.images.end()) << name;
+    return it == m.images.end() ? artgen::ManifestImage{} : *it;
 }
 
 TEST(Manifest, ExpandsRangesAndReadsSizesAndColours) {
@@ -75,13 +85,11 @@ TEST(ArtPack, EveryManifestPictureExistsWithItsSize) {
 
 TEST(ArtPack, PicturesShowTheirColour) {
     for (const char* name : {"MS_play.png", "MS_Bg.jpg"}) {
-        const auto m = artgen::parse_manifest(read(std::filesystem::path(TEST_SOURCE_DIR) / "assets" / "manifest.txt"));
-        const auto it = std::find_if(m.images.begin(), m.images.end(), [&](const auto& i) { return i.name == name; });
-        ASSERT_NE(it, m.images.end());
+        const auto art = manifest_entry(name);
         const auto bitmap = eng::decode_image(kArtPack / name);
         ASSERT_TRUE(bitmap.has_value());
         const eng::Color4 corner = bitmap->pixel(8, 8);  // inside the frame, away from the name
-        EXPECT_TRUE(near_color(corner, {it->r, it->g, it->b, 255}, 6)) << name;
+        EXPECT_TRUE(near_color(corner, {art.r, art.g, art.b, 255}, 6)) << name;
     }
 }
 
@@ -91,6 +99,51 @@ TEST(ArtPack, ShipsFontsParticlesAndSkeletons) {
                              "India.json", "India.atlas", "Mexico.json", "Mexico.atlas"})
         EXPECT_TRUE(std::filesystem::is_regular_file(kArtPack / name)) << name;
     EXPECT_NE(read(kArtPack / "Mexico.atlas").find("page Mexico_flag.png"), std::string::npos);
+}
+
+struct ArtPackPlacement : PackFixture {};
+
+// Hit boxes and "centre of the parent" placements come from the pack's picture sizes.
+TEST_F(ArtPackPlacement, PictureSizesGiveHitBoxesAndHalfSizePlacements) {
+    const auto popup_art = manifest_entry("Setting_Popup.png");
+    const auto w = static_cast<float>(popup_art.width), h = static_cast<float>(popup_art.height);
+    auto popup = eng::Sprite::create("Setting_Popup.png");
+    ASSERT_EQ(popup->content_size(), (eng::Size{w, h}));
+    popup->set_position(320, 568);
+    popup->set_scale(0.5f);
+    scene->add_child(popup);
+    const eng::Rect box = popup->bounding_box();
+    EXPECT_FLOAT_EQ(box.min_x(), 320 - w / 4);
+    EXPECT_FLOAT_EQ(box.max_y(), 568 + h / 4);
+
+    auto close = eng::Sprite::create("Popup_Close.png");
+    popup->add_child(close);
+    close->set_position(w / 2, h / 2);
+    EXPECT_EQ(close->to_world_space({close->content_size().width / 2, close->content_size().height / 2}),
+              (eng::Vec2{320, 568}));
+    close->set_position(w - 40, h - 40);
+    EXPECT_EQ(close->to_world_space({close->content_size().width / 2, close->content_size().height / 2}),
+              (eng::Vec2{320 + w / 4 - 20, 568 + h / 4 - 20}));
+
+    popup->set_scale(0);
+    EXPECT_TRUE(popup->bounding_box().empty()) << "scale 0: nothing to tap";
+}
+
+// The headless particle model needs both keys; a missing "duration" would silently read as
+// endless, so the files must state them.
+TEST(ArtPack, EveryParticleFileStatesItsDurationAndLifespan) {
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TEST_SOURCE_DIR) / "assets" / "particles")) {
+        if (entry.path().extension() != ".plist") continue;
+        ++files;
+        SCOPED_TRACE(entry.path().filename().string());
+        const auto plist = eng::parse_plist(read(entry.path()));
+        ASSERT_TRUE(plist.has_value());
+        EXPECT_TRUE((*plist)["duration"].is_number());
+        EXPECT_GT((*plist)["particleLifespan"].number(), 0);
+        EXPECT_TRUE(std::filesystem::is_regular_file(kArtPack / entry.path().filename())) << "copied into the pack";
+    }
+    EXPECT_EQ(files, 11u);
 }
 
 }  // namespace

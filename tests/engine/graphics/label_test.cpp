@@ -77,6 +77,17 @@ TEST_F(LabelTest, BoxKeepsItsSizeAndShrinksTheFontUntilTheTextFits) {
     }
 }
 
+TEST_F(LabelTest, CreatedLeftAndTopAlignedSoBoxedTextHangsFromTheTopLeftCorner) {
+    auto l = add("Hi", 30);
+    EXPECT_EQ(l->horizontal_alignment(), eng::TextHAlign::left);
+    EXPECT_EQ(l->vertical_alignment(), eng::TextVAlign::top);
+    const eng::Size line = l->content_size();
+    l->set_dimensions({300, 200});
+    const eng::Node* first = l->letter(0);
+    EXPECT_NEAR(first->position().x, first->content_size().width / 2, 1e-3);
+    EXPECT_NEAR(first->position().y, 200 - line.height / 2, 1e-3);
+}
+
 TEST_F(LabelTest, ShrinkFollowsTextChanges) {
     auto l = add("1", 30);
     l->set_dimensions({95, 30});
