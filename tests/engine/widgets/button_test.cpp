@@ -105,6 +105,21 @@ TEST_F(ButtonTest, HitNeedsEveryAncestorVisibleTheButtonEnabledAndAnArea) {
     }
 }
 
+TEST_F(ButtonTest, SwallowsItsTouchesSoTheScreenBehindHearsOnlyTheOthers) {
+    auto screen = Layer::create();
+    scene->add_child(screen);
+    int screen_touches = 0;
+    TouchListener l;
+    l.on_began = [&](const Touch&) { return ++screen_touches, true; };
+    screen->add_touch_listener(std::move(l));
+    add_button(screen.get(), "thumb.png", {320, 568}, 3);
+    engine.tap({320, 568});
+    EXPECT_EQ(events.size(), 2u);
+    EXPECT_EQ(screen_touches, 0);
+    engine.tap({100, 100});
+    EXPECT_EQ(screen_touches, 1);
+}
+
 TEST_F(ButtonTest, DrawsTheImageOfItsStateOverNegativeZChildrenAndUnderTheRest) {
     write_image("normal.png", 40, 40, {255, 0, 0, 255});
     write_image("pressed.png", 40, 40, {0, 0, 255, 255});
