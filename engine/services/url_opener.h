@@ -1,11 +1,14 @@
 #pragma once
 // Opening a web address in the player's browser, through the host.
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace eng {
+
+class HostBridge;
 
 class UrlOpener {
 public:
@@ -17,6 +20,19 @@ public:
 class LoggingUrlOpener final : public UrlOpener {
 public:
     void open_url(std::string_view url) override;
+};
+
+// The phone: hands the address to the host's static method `openURL(String)` of the class at
+// `class_path` ("org/example/dressup/AppActivity"). A host without it opens nothing, silently,
+// like every missing host method.
+class HostUrlOpener final : public UrlOpener {
+public:
+    HostUrlOpener(std::shared_ptr<HostBridge> host, std::string class_path);
+    void open_url(std::string_view url) override;
+
+private:
+    std::shared_ptr<HostBridge> host_;
+    std::string class_path_;
 };
 
 // Tests and the headless runner: keeps every address asked for.

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/core/log.h"
+#include "engine/host/java_names.h"
 #include "engine/services/audio_player.h"
 #include "engine/services/file_system.h"
 #include "engine/services/local_clock.h"
@@ -53,7 +54,7 @@ std::unique_ptr<eng::HostApp> dressup_create_host_app(std::shared_ptr<eng::HostB
     random->seed_crand(random->entropy().next());
     services.random = random;
     services.clock = std::make_shared<eng::SystemClock>();
-    services.urls = std::make_shared<eng::LoggingUrlOpener>();
+    services.urls = std::make_shared<eng::HostUrlOpener>(host, eng::java_class_path("AppActivity"));
     services.host = std::move(host);
     return std::make_unique<GameApp>(std::move(services));
 }

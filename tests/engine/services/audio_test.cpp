@@ -4,10 +4,11 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/host/in_process_host.h"
 #include "engine/services/file_system.h"
 #include "engine/services/recording_audio.h"
 #include "engine/services/url_opener.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -91,6 +92,23 @@ TEST(UrlOpeners, TheRecordingOneKeepsAddressesAndTheDesktopOneLogs) {
     LogCapture log;
     LoggingUrlOpener().open_url("https://privacy.example.org/%s%n");
     EXPECT_TRUE(log.contains("https://privacy.example.org/%s%n"));
+}
+
+TEST(UrlOpeners, ThePhoneOneAsksTheHostAndAHostWithoutTheMethodOpensNothing) {
+    auto host = std::make_shared<InProcessHost>();
+    HostUrlOpener opener(host, "org/example/dressup/AppActivity");
+    opener.open_url("https://privacy.example.org/p/blog-page.html");  // not registered yet: missing
+    std::vector<std::string> opened;
+    host->register_method("org/example/dressup/AppActivity", "openURL", "(Ljava/lang/String;)V",
+                          [&](const std::vector<std::string>& args) {
+                              opened.push_back(args.at(0));
+                              return std::nullopt;
+                          });
+    opener.open_url("https://privacy.example.org/p/blog-page.html");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://privacy.example.org/p/blog-page.html"});
+    ASSERT_EQ(host->calls().size(), 2u);
+    EXPECT_FALSE(host->calls()[0].found);
+    EXPECT_EQ(host->calls()[1].signature, "(Ljava/lang/String;)V");
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/services/file_system.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -58,14 +61,25 @@ TEST_F(FileSystemTest, NamesThatAreNotPlainFileNamesAreRefusedWithALogLine) {
 }
 
 TEST(FileSystemDefaults, TheDefaultWritableDirectoryIsThePerUserDataFolder) {
-    const char* saved_xdg = std::getenv("XDG_DATA_HOME");
-    const std::string saved = saved_xdg ? saved_xdg : "";
+    // Both variables are put back, so later tests in this process see the real ones.
+    struct SavedVariable {
+        const char* name;
+        std::optional<std::string> value;
+        explicit SavedVariable(const char* n) : name(n) {
+            if (const char* v = std::getenv(n)) value = v;
+        }
+        ~SavedVariable() {
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
+        }
+    } saved_xdg("XDG_DATA_HOME"), saved_home("HOME");
     setenv("XDG_DATA_HOME", "/data/home", 1);
     EXPECT_EQ(FileSystem::default_writable_dir(), "/data/home/dressup");
     setenv("XDG_DATA_HOME", "", 1);
     setenv("HOME", "/home/player", 1);
     EXPECT_EQ(FileSystem::default_writable_dir(), "/home/player/.local/share/dressup");
-    if (saved_xdg) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

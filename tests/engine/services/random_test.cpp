@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <vector>
 
 #include "engine/services/random.h"
 
@@ -18,6 +19,37 @@ TEST(UniformInt, SeededDrawsAreFixedNumbers) {
     // std::mt19937(42) gives 1608637542, 3421126067, 4083286876, 787846414, 3143890026,
     // 3348747335, 2571218620, 2563451924: each word % 6 + 1.
     EXPECT_EQ(draws, (std::array<std::int64_t, 8>{1, 6, 5, 5, 1, 6, 5, 3}));
+}
+
+// Hands out fixed words, to pin the redraw rule at the top of the word range.
+struct ScriptedWords {
+    using result_type = std::uint32_t;
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return 0xffffffffu; }
+    std::vector<std::uint32_t> words;
+    std::size_t next = 0;
+    result_type operator()() { return words.at(next++); }
+};
+
+TEST(UniformInt, WordsAtOrAboveTheLastWholeMultipleAreDrawnAgain) {
+    struct Case {
+        std::int64_t lo, hi;
+        std::vector<std::uint32_t> words;
+        std::int64_t result;
+        std::size_t used;
+    };
+    // For n = 6 the last whole multiple below 2^32 is 4294967292.
+    const Case cases[] = {
+        {1, 6, {4294967291u}, 6, 1},
+        {1, 6, {4294967292u, 4294967295u, 7u}, 2, 3},
+        {0, 9, {4294967290u, 4294967289u}, 9, 2},
+        {-3, 3, {10u}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        ScriptedWords engine{c.words};
+        EXPECT_EQ(uniform_int(engine, c.lo, c.hi), c.result) << c.lo << ".." << c.hi;
+        EXPECT_EQ(engine.next, c.used);
+    }
 }
 
 TEST(UniformInt, StaysInRangeAndCoversIt) {
@@ -51,8 +83,9 @@ TEST(Shuffle, IsAFixedPermutationForASeed) {
     std::mt19937 same(42);
     shuffle(again.begin(), again.end(), same);
     EXPECT_EQ(items, again);
-    EXPECT_TRUE(std::is_permutation(items.begin(), items.end(), again.begin()));
-    EXPECT_NE(items, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    // Our Fisher-Yates over std::mt19937(42): the same order on every standard library
+    // (libstdc++'s std::shuffle gives 1 6 7 0 5 9 8 2 3 4 for the same seed).
+    EXPECT_EQ(items, (std::vector<int>{1, 3, 9, 7, 6, 0, 8, 4, 5, 2}));
 }
 
 TEST(CRandom, GivesThirtyOneBitValuesWithUsableLowBits) {
@@ -66,6 +99,10 @@ TEST(CRandom, GivesThirtyOneBitValuesWithUsableLowBits) {
     EXPECT_NEAR(odd, 5000, 300);
     CRandom a(99), b(99);
     EXPECT_EQ(a.next(), b.next());
+    // splitmix64 from state 1 first gives 0x910a2dec89025cc1; its top 31 bits lead.
+    CRandom pinned(1);
+    const std::array<std::int32_t, 4> first = {pinned.next(), pinned.next(), pinned.next(), pinned.next()};
+    EXPECT_EQ(first, (std::array<std::int32_t, 4>{1216681718, 1601554128, 2085212535, 954254152}));
 }
 
 TEST(RandomSources, TheThreeSourcesAreDistinctAndReplaceable) {
