@@ -11,17 +11,13 @@
 #include <unistd.h>
 
 #include "engine/core/engine.h"
+#include "tests/support/temp_dir.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/image_io.h"
 #include "engine/services/file_system.h"
 
 inline std::filesystem::path fresh_temp_dir(const char* what) {
-    static std::atomic<int> counter{0};
-    auto dir = std::filesystem::temp_directory_path() /
-               ("gfx-" + std::string(what) + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+    return eng::testing::fresh_temp_dir(std::string("gfx-") + what);
 }
 
 struct ImageFixture : ::testing::Test {

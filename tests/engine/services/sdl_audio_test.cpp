@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/services/file_system.h"
 #include "engine/services/sdl_audio.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/services/sqlite_store.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {

@@ -22,6 +22,7 @@
 #include "engine/services/random.h"
 #include "engine/services/recording_audio.h"
 #include "engine/services/url_opener.h"
+#include "tests/support/temp_dir.h"
 #include "game/shell/game_app.h"
 #include "game/shell/globals.h"
 #include "game/shell/loading_screen.h"
@@ -104,14 +105,7 @@ protected:
     std::unique_ptr<eng::Engine> engine_;
 
 private:
-    static std::filesystem::path fresh_dir() {
-        static std::atomic<int> n{0};
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("game_screens_tests_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
+    static std::filesystem::path fresh_dir() { return eng::testing::fresh_temp_dir("game_screens_tests"); }
     static void reset_process_state() {
         ResetGlobalsForTest();
         LoadingScreen::SceneToReplace = 0;

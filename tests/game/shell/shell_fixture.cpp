@@ -7,16 +7,10 @@
 
 #include "engine/services/memory_store.h"
 #include "game/shell/globals.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
-std::filesystem::path fresh_dir() {
-    static std::atomic<int> n{0};
-    auto dir = std::filesystem::temp_directory_path() /
-               ("game_shell_tests_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path fresh_dir() { return eng::testing::fresh_temp_dir("game_shell_tests"); }
 }  // namespace
 
 void RecordingStore::set(std::string_view key, eng::StoreValue value) {

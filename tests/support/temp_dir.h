@@ -1,11 +1,26 @@
 #pragma once
-// A fresh directory under the system's temporary folder, removed with everything in it.
+// Temporary folders for tests.
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace eng::testing {
+
+// A fresh, empty folder named after the program's purpose, the process and a counter. It is
+// left in place after the test, so its files can be looked at when a test fails.
+inline std::filesystem::path fresh_temp_dir(std::string_view prefix) {
+    static std::atomic<int> counter{0};
+    auto dir = std::filesystem::temp_directory_path() /
+               (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// A fresh folder removed with everything in it when the object goes.
 
 class TempDir {
 public:
