@@ -85,9 +85,11 @@ template <class Engine>
 [[nodiscard]] std::int64_t uniform_int(Engine& engine, std::int64_t lo, std::int64_t hi) {
     static_assert(Engine::min() == 0 && Engine::max() == 0xffffffffu, "needs a generator of 32-bit words");
     if (hi <= lo) return lo;
-    const std::uint64_t span = static_cast<std::uint64_t>(hi - lo) + 1;
+    // Unsigned arithmetic: hi - lo may not fit a signed 64-bit value.
+    const std::uint64_t span = static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo) + 1;
     constexpr std::uint64_t words = std::uint64_t{1} << 32;
-    if (span >= words) return lo + static_cast<std::int64_t>(static_cast<std::uint32_t>(engine()));
+    if (span == 0 || span >= words)
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>(lo) + static_cast<std::uint32_t>(engine()));
     const std::uint64_t limit = words - words % span;
     std::uint64_t word;
     do {
