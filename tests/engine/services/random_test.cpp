@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <numeric>
 #include <vector>
 
@@ -56,7 +57,8 @@ TEST(UniformInt, StaysInRangeAndCoversIt) {
     struct Case {
         std::int64_t lo, hi;
     };
-    for (Case c : {Case{0, 0}, Case{1, 5}, Case{-3, 3}, Case{0, 0xffffffffLL}, Case{5, 2}}) {
+    for (Case c : {Case{0, 0}, Case{1, 5}, Case{-3, 3}, Case{0, 0xffffffffLL}, Case{5, 2},
+                   Case{INT64_MIN, INT64_MAX}, Case{-1, INT64_MAX}}) {
         std::mt19937 twister(7);
         std::int64_t low = c.hi, high = c.lo;
         for (int i = 0; i < 2000; ++i) {
@@ -66,7 +68,7 @@ TEST(UniformInt, StaysInRangeAndCoversIt) {
             low = std::min(low, v);
             high = std::max(high, v);
         }
-        if (c.hi - c.lo < 10 && c.hi >= c.lo) {
+        if (c.hi >= c.lo && static_cast<std::uint64_t>(c.hi) - static_cast<std::uint64_t>(c.lo) < 10) {
             EXPECT_EQ(low, c.lo);
             EXPECT_EQ(high, c.hi);
         }
