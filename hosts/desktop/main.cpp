@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/graphics/bitmap.h"
@@ -212,6 +213,17 @@ int main(int argc, char** argv) {
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "dressup-desktop: cannot open a display: %s\n", SDL_GetError());
+        return 1;
+    }
+    // Without a display SDL falls back to an invisible driver; an interactive run would then
+    // play on where nobody can see it.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (opt.frames < 0 && (driver == "offscreen" || driver == "dummy")) {
+        std::fprintf(stderr,
+                     "dressup-desktop: no display (video driver \"%s\"); run it in a desktop session, "
+                     "or use ./dev demo for screenshots\n",
+                     std::string(driver).c_str());
+        SDL_Quit();
         return 1;
     }
     auto& so = opt.session;
