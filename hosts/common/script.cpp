@@ -12,7 +12,7 @@ namespace {
 // Argument kinds, one letter each: f a finite number, t seconds (finite, not negative),
 // n a count (whole, not negative), i a whole number, b 0 or 1, s one word.
 template <class Kind>
-struct Spec {
+struct CommandForm {
     std::string_view name;
     Kind op;
     std::string_view args;
@@ -20,33 +20,33 @@ struct Spec {
 };
 
 constexpr std::array kCommands{
-    Spec<Op>{"wait", Op::wait, "t", "wait SECONDS"},
-    Spec<Op>{"frames", Op::frames, "n", "frames N"},
-    Spec<Op>{"tap", Op::tap, "ff", "tap X Y"},
-    Spec<Op>{"drag", Op::drag, "fffft", "drag X1 Y1 X2 Y2 SECONDS"},
-    Spec<Op>{"down", Op::down, "ff", "down X Y"},
-    Spec<Op>{"move", Op::move, "ff", "move X Y"},
-    Spec<Op>{"up", Op::up, "ff", "up X Y"},
-    Spec<Op>{"back", Op::back, "", "back"},
-    Spec<Op>{"tap-image", Op::tap_image, "s", "tap-image NAME"},
-    Spec<Op>{"reward", Op::reward, "s", "reward KEY"},
-    Spec<Op>{"background", Op::background, "", "background"},
-    Spec<Op>{"foreground", Op::foreground, "", "foreground"},
-    Spec<Op>{"shot", Op::shot, "s", "shot FILE"},
-    Spec<Op>{"tree", Op::tree, "s", "tree FILE"},
-    Spec<Op>{"store", Op::store, "s", "store FILE"},
-    Spec<Op>{"calls", Op::calls, "s", "calls FILE"},
+    CommandForm<Op>{"wait", Op::wait, "t", "wait SECONDS"},
+    CommandForm<Op>{"frames", Op::frames, "n", "frames N"},
+    CommandForm<Op>{"tap", Op::tap, "ff", "tap X Y"},
+    CommandForm<Op>{"drag", Op::drag, "fffft", "drag X1 Y1 X2 Y2 SECONDS"},
+    CommandForm<Op>{"down", Op::down, "ff", "down X Y"},
+    CommandForm<Op>{"move", Op::move, "ff", "move X Y"},
+    CommandForm<Op>{"up", Op::up, "ff", "up X Y"},
+    CommandForm<Op>{"back", Op::back, "", "back"},
+    CommandForm<Op>{"tap-image", Op::tap_image, "s", "tap-image NAME"},
+    CommandForm<Op>{"reward", Op::reward, "s", "reward KEY"},
+    CommandForm<Op>{"background", Op::background, "", "background"},
+    CommandForm<Op>{"foreground", Op::foreground, "", "foreground"},
+    CommandForm<Op>{"shot", Op::shot, "s", "shot FILE"},
+    CommandForm<Op>{"tree", Op::tree, "s", "tree FILE"},
+    CommandForm<Op>{"store", Op::store, "s", "store FILE"},
+    CommandForm<Op>{"calls", Op::calls, "s", "calls FILE"},
 };
 
 constexpr std::array kHostCommands{
-    Spec<HostOp>{"pause", HostOp::pause, "", "host pause"},
-    Spec<HostOp>{"resume", HostOp::resume, "", "host resume"},
-    Spec<HostOp>{"rect", HostOp::rect, "b", "host rect 0|1"},
-    Spec<HostOp>{"internet", HostOp::internet, "b", "host internet 0|1"},
-    Spec<HostOp>{"photo", HostOp::photo, "s", "host photo PATH"},
-    Spec<HostOp>{"alert", HostOp::alert, "si", "host alert ID WHICH"},
-    Spec<HostOp>{"reward-mode", HostOp::reward_mode, "s", "host reward-mode pay|never"},
-    Spec<HostOp>{"reward-interstitial", HostOp::reward_interstitial, "s", "host reward-interstitial KEY"},
+    CommandForm<HostOp>{"pause", HostOp::pause, "", "host pause"},
+    CommandForm<HostOp>{"resume", HostOp::resume, "", "host resume"},
+    CommandForm<HostOp>{"rect", HostOp::rect, "b", "host rect 0|1"},
+    CommandForm<HostOp>{"internet", HostOp::internet, "b", "host internet 0|1"},
+    CommandForm<HostOp>{"photo", HostOp::photo, "s", "host photo PATH"},
+    CommandForm<HostOp>{"alert", HostOp::alert, "si", "host alert ID WHICH"},
+    CommandForm<HostOp>{"reward-mode", HostOp::reward_mode, "s", "host reward-mode pay|never"},
+    CommandForm<HostOp>{"reward-interstitial", HostOp::reward_interstitial, "s", "host reward-interstitial KEY"},
 };
 
 // Frames and seconds are bounded so that a typo cannot keep a CI job busy for hours.
@@ -127,21 +127,21 @@ std::variant<Command, ScriptError, std::monostate> parse_line(std::string_view l
         if (words.empty()) return fail("host needs a callback: pause, resume, rect, internet, photo, alert, reward-mode, reward-interstitial");
         const std::string_view sub = words.front();
         words.erase(words.begin());
-        for (const auto& spec : kHostCommands) {
-            if (spec.name != sub) continue;
+        for (const auto& form : kHostCommands) {
+            if (form.name != sub) continue;
             cmd.op = Op::host;
-            cmd.host_op = spec.op;
-            if (auto err = read_args(spec.args, words, spec.usage, cmd)) return fail(*err);
-            if (spec.op == HostOp::reward_mode && cmd.text != "pay" && cmd.text != "never")
+            cmd.host_op = form.op;
+            if (auto err = read_args(form.args, words, form.usage, cmd)) return fail(*err);
+            if (form.op == HostOp::reward_mode && cmd.text != "pay" && cmd.text != "never")
                 return fail("'" + cmd.text + "': reward mode is pay or never");
             return cmd;
         }
         return fail("unknown host callback '" + std::string(sub) + "'");
     }
-    for (const auto& spec : kCommands) {
-        if (spec.name != name) continue;
-        cmd.op = spec.op;
-        if (auto err = read_args(spec.args, words, spec.usage, cmd)) return fail(*err);
+    for (const auto& form : kCommands) {
+        if (form.name != name) continue;
+        cmd.op = form.op;
+        if (auto err = read_args(form.args, words, form.usage, cmd)) return fail(*err);
         return cmd;
     }
     return fail("unknown command '" + std::string(name) + "'");
