@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/node.h"
+#include "engine/core/reap.h"
 
 namespace eng {
 
@@ -46,8 +47,7 @@ void ActionManager::step(double dt, std::uint64_t frame) {
 }
 
 void ActionManager::compact() {
-    std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
-    dead_ = 0;
+    reap(entries_, graveyard_, dead_, reaping_, [](const Entry& e) { return !e.alive; });
 }
 
 void ActionManager::stop_all(Node* target) {

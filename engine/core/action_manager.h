@@ -35,7 +35,9 @@ private:
     void compact();
 
     std::vector<Entry> entries_;
+    std::vector<Entry> graveyard_;  // see reap.h
     bool stepping_ = false;
+    bool reaping_ = false;
     std::size_t dead_ = 0;
 };
 

@@ -224,7 +224,8 @@ public:
                 child_started_ = false;
                 continue;
             }
-            c.update((now - starts_[index_]) / d);
+            // Only an eased time below 0 gets here with a zero-length step: it has not begun.
+            if (d > 0.0) c.update((now - starts_[index_]) / d);
             return;
         }
     }

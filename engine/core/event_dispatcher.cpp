@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/reap.h"
+
 namespace eng {
 
 namespace {
@@ -35,9 +37,8 @@ EventDispatcher::Entry* EventDispatcher::find(ListenerId id) {
 }
 
 void EventDispatcher::compact() {
-    if (dispatching_ || dead_ == 0) return;
-    std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
-    dead_ = 0;
+    if (dispatching_) return;
+    reap(entries_, graveyard_, dead_, reaping_, [](const Entry& e) { return !e.alive; });
 }
 
 void EventDispatcher::remove(ListenerId id) {

@@ -47,11 +47,13 @@ private:
     [[nodiscard]] bool active(const Entry& e) const;
 
     std::vector<Entry> entries_;
+    std::vector<Entry> graveyard_;  // see reap.h
     std::vector<ActiveTouch> touches_;
     std::vector<ListenerId> order_;
     std::vector<ListenerId> claimants_scratch_;
     ListenerId next_id_ = 1;
     int dispatching_ = 0;
+    bool reaping_ = false;
     std::size_t dead_ = 0;
 };
 

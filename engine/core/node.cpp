@@ -253,19 +253,18 @@ void Node::remove_all_listeners() {
 
 void Node::on_enter() {
     running_ = true;
-    // Index loop: an on_enter may add children.
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        std::shared_ptr<Node> c = children_[i];
-        if (!c->running_) c->on_enter();
-    }
+    // Over a snapshot: an on_enter may add, remove or re-order children, which would make an
+    // index loop skip a sibling. Children added meanwhile were entered by add_child.
+    const std::vector<std::shared_ptr<Node>> kids = children_;
+    for (const auto& c : kids)
+        if (running_ && c->parent_ == this && !c->running_) c->on_enter();
 }
 
 void Node::on_exit() {
     running_ = false;
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        std::shared_ptr<Node> c = children_[i];
-        if (c->running_) c->on_exit();
-    }
+    const std::vector<std::shared_ptr<Node>> kids = children_;
+    for (const auto& c : kids)
+        if (!running_ && c->parent_ == this && c->running_) c->on_exit();
 }
 
 void Node::cleanup_self() {

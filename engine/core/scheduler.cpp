@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/node.h"
+#include "engine/core/reap.h"
 
 namespace eng {
 
@@ -17,9 +18,8 @@ void Scheduler::kill(Timer& t) {
 }
 
 void Scheduler::compact_timers() {
-    if (running_timers_ || dead_timers_ == 0) return;
-    std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return !t->alive; });
-    dead_timers_ = 0;
+    if (running_timers_) return;
+    reap(timers_, graveyard_, dead_timers_, reaping_timers_, [](const std::unique_ptr<Timer>& t) { return !t->alive; });
 }
 
 void Scheduler::schedule(Node* node, TimerFn fn, double interval, std::uint32_t ticks, double first_delay,

@@ -56,8 +56,10 @@ private:
 
     // Boxed so a running callback stays put while others schedule more timers.
     std::vector<std::unique_ptr<Timer>> timers_;
+    std::vector<std::unique_ptr<Timer>> graveyard_;  // see reap.h
     std::vector<Update> updates_;
     bool running_timers_ = false;
+    bool reaping_timers_ = false;
     bool running_updates_ = false;
     std::size_t dead_timers_ = 0;
     std::size_t dead_updates_ = 0;
