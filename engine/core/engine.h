@@ -108,7 +108,7 @@ public:
     [[nodiscard]] const Transition* transition() const { return transition_ ? &*transition_ : nullptr; }
     [[nodiscard]] bool scene_change_pending() const { return pending_ != nullptr; }
 
-    // ---- input (design coordinates unless named _view) ----
+    // ---- input, in design points (a host converts view pixels with view_to_design()) ----
     void touch_down(int id, Vec2 p) { dispatch_touch(TouchPhase::began, id, p); }
     void touch_move(int id, Vec2 p) { dispatch_touch(TouchPhase::moved, id, p); }
     void touch_up(int id, Vec2 p) { dispatch_touch(TouchPhase::ended, id, p); }

@@ -170,3 +170,13 @@ TEST_F(ActionsTest, FadesJumpsAndBeziersReachTheirEnds) {
     EXPECT_EQ(n->opacity(), 7);
     EXPECT_EQ(n->position(), (Vec2{5, 6}));
 }
+
+TEST_F(ActionsTest, EaseBelowZeroLeavesAZeroLengthStepUnbegun) {
+    // back-in hands the sequence times below 0 at first: its 0 s first move has not begun yet.
+    auto n = add_node();
+    n->run_action(act::ease_back_in(act::seq(act::move_to(0, {5, 5}), act::move_by(1, {10, 0}))));
+    engine.step_frames(3);
+    EXPECT_EQ(n->position(), (Vec2{0, 0}));
+    engine.step_seconds(1);
+    EXPECT_EQ(n->position(), (Vec2{15, 5}));
+}

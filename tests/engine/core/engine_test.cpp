@@ -68,3 +68,53 @@ TEST_F(EngineTest, EnginePauseHoldsEveryDelayButNotInput) {
     engine.step_seconds(0.1);
     EXPECT_TRUE(done);
 }
+
+TEST_F(EngineTest, ReplacingDuringAFadeReleasesEveryOutgoingScene) {
+    auto a = Scene::create(), b = Scene::create(), c = Scene::create();
+    std::weak_ptr<Scene> first = scene, wa = a, wb = b;
+    scene.reset();
+    engine.replace_scene(a, 0.2);
+    engine.step_frames(4);
+    engine.replace_scene(b, 0.2);
+    engine.replace_scene(c, 0.2);  // the last request before the frame wins
+    a.reset();
+    b.reset();
+    engine.frame();
+    EXPECT_EQ(engine.running_scene(), c.get());
+    EXPECT_TRUE(first.expired()) << "the interrupted fade hands its outgoing scene over";
+    EXPECT_TRUE(wb.expired()) << "a request that lost never ran";
+    engine.step_seconds(0.2);
+    EXPECT_EQ(engine.transition(), nullptr);
+    EXPECT_TRUE(wa.expired());
+}
+
+TEST_F(EngineTest, KeysAreOffDuringTheFadeAndEnginePauseHoldsIt) {
+    auto next = Scene::create();
+    int keys = 0;
+    auto n = Node::create();
+    next->add_child(n);
+    n->add_key_listener(KeyListener{[&](int) { ++keys; }, nullptr});
+    engine.replace_scene(next, 0.2);
+    engine.frame();
+    engine.back_key();
+    EXPECT_EQ(keys, 0);
+    engine.pause();
+    engine.step_seconds(1);
+    EXPECT_NE(engine.transition(), nullptr);
+    engine.resume();
+    engine.step_seconds(0.2);
+    EXPECT_EQ(engine.transition(), nullptr);
+    engine.back_key();
+    EXPECT_EQ(keys, 1);
+}
+
+TEST_F(EngineTest, AStoppedLoopHoldsAPendingReplacement) {
+    auto next = Scene::create();
+    engine.replace_scene(next);
+    engine.stop_loop();
+    engine.step_frames(3);
+    EXPECT_EQ(engine.running_scene(), scene.get());
+    engine.start_loop();
+    engine.frame();
+    EXPECT_EQ(engine.running_scene(), next.get());
+}

@@ -121,3 +121,28 @@ TEST_F(InputTest, ViewPixelsToDesignPoints) {
     const Vec2 q = engine.view_to_design({0, 2340});
     EXPECT_FLOAT_EQ(q.y, 0);
 }
+
+TEST_F(InputTest, EachFingerReachesItsClaimantWithItsStartAndPrevious) {
+    std::vector<std::string> log;
+    auto n = add_node();
+    auto tag = [](const char* what, const Touch& t) {
+        return std::string(what) + std::to_string(t.id) + " from " + std::to_string(static_cast<int>(t.start.x)) +
+               " prev " + std::to_string(static_cast<int>(t.previous.x));
+    };
+    TouchListener l;
+    l.on_began = [&](const Touch& t) {
+        log.push_back(tag("began ", t));
+        return true;
+    };
+    l.on_moved = [&](const Touch& t) { log.push_back(tag("moved ", t)); };
+    l.on_ended = [&](const Touch& t) { log.push_back(tag("ended ", t)); };
+    n->add_touch_listener(l);
+    engine.touch_down(1, {1, 1});
+    engine.touch_down(2, {5, 5});
+    engine.touch_move(1, {3, 3});
+    engine.touch_up(2, {6, 6});
+    engine.touch_up(1, {4, 4});
+    engine.touch_up(1, {4, 4});  // a stray end is ignored
+    EXPECT_EQ(log, (std::vector<std::string>{"began 1 from 1 prev 1", "began 2 from 5 prev 5", "moved 1 from 1 prev 1",
+                                             "ended 2 from 5 prev 5", "ended 1 from 1 prev 3"}));
+}

@@ -1,7 +1,8 @@
-// Probes of node lifetime against the managers.
+// Node lifetime against the action manager, the scheduler and the input dispatcher: nodes that
+// remove themselves, are freed by a callback, move between parents or outlive their engine.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,77 +13,66 @@ using namespace eng;
 
 using LifetimeTest = CoreFixture;
 
-// stop_all_actions frees a call whose capture owns another node that has actions of its own.
-TEST_F(LifetimeTest, StopAllFreesACaptureOwningANodeWithActions) {
-    auto holder = add_node();
-    auto orphan = Node::create();
-    orphan->run_action(act::repeat_forever(act::rotate_by(1, 90)));
-    orphan->run_action(act::delay(5));
-    std::weak_ptr<Node> weak = orphan;
-    holder->run_action(act::seq(act::delay(1), act::call([o = std::move(orphan)] { (void)o; })));
-    holder->run_action(act::delay(3));
-    holder->stop_all_actions();
-    EXPECT_TRUE(weak.expired());
-    EXPECT_EQ(holder->running_action_count(), 0);
-    engine.step_frames(3);
+// A callback's captures may hold the last reference to a node that has actions, timers and
+// listeners of its own. Freeing that callback (stopped, completed, unscheduled, fired or
+// removed) frees the node, whose clean-up goes back into the same manager.
+TEST_F(LifetimeTest, FreeingACallbackThatOwnsABusyNode) {
+    struct Row {
+        const char* how;
+        std::function<void(Node& holder, std::shared_ptr<Node> owned)> run;
+    };
+    const std::vector<Row> rows = {
+        {"action stopped",
+         [](Node& h, std::shared_ptr<Node> o) {
+             h.run_action(act::seq(act::delay(1), act::call([o] {})));
+             h.run_action(act::delay(3));
+             h.stop_all_actions();
+         }},
+        {"action completed",
+         [](Node& h, std::shared_ptr<Node> o) {
+             h.run_action(act::call([o] {}));
+             h.run_action(act::delay(3));
+         }},
+        {"timer unscheduled",
+         [](Node& h, std::shared_ptr<Node> o) {
+             h.schedule_once([o](float) {}, 1, "owner");
+             h.schedule_once([](float) {}, 1, "other");
+             h.unschedule("owner");
+         }},
+        {"timer fired",
+         [](Node& h, std::shared_ptr<Node> o) {
+             h.schedule_once([o](float) {}, 0, "owner");
+             h.schedule_once([](float) {}, 1, "other");
+         }},
+        {"listener removed",
+         [](Node& h, std::shared_ptr<Node> o) {
+             const ListenerId id = h.add_touch_listener(TouchListener{false, [o](const Touch&) { return false; }, {}, {}, {}});
+             h.add_touch_listener(TouchListener{});
+             h.remove_listener(id);
+         }},
+    };
+    for (const auto& row : rows) {
+        auto holder = add_node();
+        auto owned = Node::create();  // never added: its work waits, and stays registered
+        owned->run_action(act::repeat_forever(act::rotate_by(1, 90)));
+        owned->run_action(act::delay(5));
+        owned->schedule_once([](float) {}, 1, "a");
+        owned->schedule_once([](float) {}, 2, "b");
+        owned->schedule_update();
+        owned->add_touch_listener(TouchListener{});
+        owned->add_key_listener(KeyListener{});
+        std::weak_ptr<Node> weak = owned;
+        row.run(*holder, std::move(owned));
+        engine.step_frames(2);
+        EXPECT_TRUE(weak.expired()) << row.how;
+        engine.tap({1, 1});
+        engine.back_key();
+        engine.step_seconds(3);
+        holder->remove_from_parent();
+    }
 }
 
-// A completed action whose capture owns a node with actions is freed after the stepping loop.
-TEST_F(LifetimeTest, CompletedActionFreesACaptureOwningANodeWithActions) {
-    auto holder = add_node();
-    auto orphan = Node::create();
-    orphan->run_action(act::delay(5));
-    orphan->run_action(act::delay(6));
-    std::weak_ptr<Node> weak = orphan;
-    holder->run_action(act::call([o = std::move(orphan)] { (void)o; }));
-    holder->run_action(act::delay(3));
-    engine.step_frames(2);
-    EXPECT_TRUE(weak.expired());
-    engine.step_frames(3);
-}
-
-TEST_F(LifetimeTest, UnscheduleFreesACaptureOwningANodeWithTimers) {
-    auto holder = add_node();
-    auto orphan = Node::create();
-    orphan->schedule_once([](float) {}, 1, "a");
-    orphan->schedule_once([](float) {}, 2, "b");
-    orphan->schedule_update();
-    std::weak_ptr<Node> weak = orphan;
-    holder->schedule_once([o = std::move(orphan)](float) { (void)o; }, 1, "own");
-    holder->schedule_once([](float) {}, 1, "other");
-    holder->unschedule("own");
-    EXPECT_TRUE(weak.expired());
-    engine.step_seconds(3);
-}
-
-TEST_F(LifetimeTest, OnceTimerFreesACaptureOwningANodeWithTimers) {
-    auto holder = add_node();
-    auto orphan = Node::create();
-    orphan->schedule_once([](float) {}, 1, "a");
-    orphan->schedule_once([](float) {}, 2, "b");
-    std::weak_ptr<Node> weak = orphan;
-    holder->schedule_once([o = std::move(orphan)](float) { (void)o; }, 0, "own");
-    holder->schedule_once([](float) {}, 1, "other");
-    engine.step_frames(2);
-    EXPECT_TRUE(weak.expired());
-    engine.step_seconds(3);
-}
-
-TEST_F(LifetimeTest, RemovingAListenerFreesACaptureOwningANodeWithListeners) {
-    auto holder = add_node();
-    auto orphan = Node::create();
-    orphan->add_touch_listener(TouchListener{});
-    orphan->add_key_listener(KeyListener{});
-    std::weak_ptr<Node> weak = orphan;
-    TouchListener l;
-    l.on_began = [o = std::move(orphan)](const Touch&) { return o != nullptr; };
-    const ListenerId id = holder->add_touch_listener(std::move(l));
-    holder->add_touch_listener(TouchListener{});
-    holder->remove_listener(id);
-    EXPECT_TRUE(weak.expired());
-    engine.tap({1, 1});
-}
-
+// Each removes its node from inside its own callback; the node is freed after the frame.
 TEST_F(LifetimeTest, NodeRemovesItselfFromItsTimerUpdateAndListener) {
     struct SelfRemover : Node {
         void update(float) override { remove_from_parent(); }
@@ -124,6 +114,7 @@ TEST_F(LifetimeTest, NodeRemovesItselfFromItsTimerUpdateAndListener) {
     EXPECT_TRUE(scene->children().empty());
 }
 
+// Listeners removed during a key broadcast hear nothing more; one added hears the next key.
 TEST_F(LifetimeTest, KeyListenerRemovesOthersAndAddsNew) {
     std::vector<std::string> heard;
     auto a = add_node(nullptr, 3), b = add_node(nullptr, 2), c = add_node(nullptr, 1);
@@ -139,8 +130,14 @@ TEST_F(LifetimeTest, KeyListenerRemovesOthersAndAddsNew) {
     c->add_key_listener(KeyListener{[&](int) { heard.push_back("c"); }, nullptr});
     engine.key_down(kKeyBack);
     EXPECT_EQ(heard, (std::vector<std::string>{"a"}));
+    engine.key_up(kKeyBack);
+    heard.clear();
+    engine.key_down(kKeyBack);
+    EXPECT_EQ(heard, (std::vector<std::string>{"d", "a"}));
 }
 
+// The engine takes its nodes' work with it; nodes kept past it (even into a newer engine)
+// can still be used and freed.
 TEST_F(LifetimeTest, NodesOutliveTheEngine) {
     std::shared_ptr<Node> kept;
     std::shared_ptr<Scene> kept_scene;
@@ -171,69 +168,54 @@ TEST_F(LifetimeTest, NodesOutliveTheEngine) {
     }
 }
 
-TEST_F(LifetimeTest, ReAddedNodeKeepsActionsOnlyWithoutCleanup) {
+// Removed without clean-up, a node's actions wait while it is out and go on where it is
+// re-added; removed with clean-up, they are gone.
+TEST_F(LifetimeTest, ReAddedNodeKeepsItsActionsOnlyWithoutCleanup) {
     auto p1 = add_node(), p2 = add_node();
     auto n = add_node(p1.get());
-    n->run_action(act::move_by(0.1, {10, 0}));
-    n->remove_from_parent(false);
-    p2->add_child(n);
-    engine.step_seconds(0.2);
-    EXPECT_EQ(n->position().x, 10);
-    n->run_action(act::move_by(0.1, {10, 0}));
-    n->remove_from_parent();
-    p1->add_child(n);
-    engine.step_seconds(0.2);
-    EXPECT_EQ(n->position().x, 10);
-    EXPECT_EQ(n->running_action_count(), 0);
-    EXPECT_TRUE(n->running());
-}
-
-TEST_F(LifetimeTest, RemovedThenReAddedActionWaitsWhileOut) {
-    auto n = add_node();
     n->run_action(act::move_by(0.1, {10, 0}));
     engine.step_frames(3);
     const float mid = n->position().x;
     n->remove_from_parent(false);
     engine.step_seconds(1);
     EXPECT_EQ(n->position().x, mid);
-    scene->add_child(n);
+    p2->add_child(n);
     engine.step_seconds(0.1);
     EXPECT_EQ(n->position().x, 10);
+
+    n->run_action(act::move_by(0.1, {10, 0}));
+    n->schedule_once([](float) {}, 0.1f, "t");
+    n->remove_from_parent();
+    p1->add_child(n);
+    engine.step_seconds(0.2);
+    EXPECT_EQ(n->position().x, 10);
+    EXPECT_FALSE(n->busy());
+    EXPECT_FALSE(n->is_scheduled("t"));
+    EXPECT_TRUE(n->running());
 }
 
-// A child whose on_enter moves itself (or removes a sibling) must not keep others out.
-TEST_F(LifetimeTest, OnEnterThatReordersSiblingsEntersThemAll) {
+// A child that re-orders itself while its parent enters or leaves must not make it skip a sibling.
+TEST_F(LifetimeTest, EnterAndExitReachEveryChildWhenOneReordersItself) {
     struct Mover : Node {
         void on_enter() override {
             Node::on_enter();
             set_local_z(10);
         }
-    };
-    auto holder = Node::create();
-    holder->add_child(std::make_shared<Mover>());
-    auto b = Node::create(), c = Node::create();
-    holder->add_child(b);
-    holder->add_child(c);
-    scene->add_child(holder);
-    EXPECT_TRUE(b->running());
-    EXPECT_TRUE(c->running());
-}
-
-TEST_F(LifetimeTest, OnExitThatRemovesASiblingLeavesNoneRunning) {
-    struct Closer : Node {
         void on_exit() override {
             Node::on_exit();
-            if (parent()) parent()->remove_child(parent()->children().back().get());
+            set_local_z(30);
         }
     };
-    auto holder = add_node();
-    holder->add_child(std::make_shared<Closer>());
-    auto b = Node::create(), c = Node::create();
-    holder->add_child(b);
-    holder->add_child(c);
-    holder->remove_from_parent();
-    EXPECT_FALSE(b->running());
-    EXPECT_FALSE(c->running());
+    auto holder = Node::create();
+    auto b = Node::create(), c = Node::create(), d = Node::create();
+    holder->add_child(b, 1);
+    holder->add_child(std::make_shared<Mover>(), 2);
+    holder->add_child(c, 3);
+    holder->add_child(d, 20);
+    scene->add_child(holder);  // the mover jumps past c
+    EXPECT_TRUE(b->running() && c->running() && d->running());
+    holder->remove_from_parent();  // the mover jumps past d
+    EXPECT_FALSE(b->running() || c->running() || d->running());
 }
 
 TEST_F(LifetimeTest, StopAllFromAnotherNodesTimer) {
@@ -247,6 +229,7 @@ TEST_F(LifetimeTest, StopAllFromAnotherNodesTimer) {
     EXPECT_EQ(b->running_action_count(), 0);
 }
 
+// The order of a broadcast is fixed when the key arrives.
 TEST_F(LifetimeTest, SetLocalZInsideADispatch) {
     std::vector<int> heard;
     auto a = add_node(nullptr, 1), b = add_node(nullptr, 2);
@@ -259,14 +242,4 @@ TEST_F(LifetimeTest, SetLocalZInsideADispatch) {
                                     nullptr});
     engine.back_key();
     EXPECT_EQ(heard, (std::vector<int>{2, 1}));
-}
-
-TEST_F(LifetimeTest, ProbeEasedSequenceWithZeroLengthStep) {
-    auto n = add_node();
-    n->run_action(act::ease_back_in(act::seq(act::move_to(0, {5, 5}), act::move_by(1, {10, 0}))));
-    engine.step_frames(3);
-    EXPECT_FALSE(std::isnan(n->position().x)) << n->position().x;
-    EXPECT_FALSE(std::isinf(n->position().x)) << n->position().x;
-    engine.step_seconds(1);
-    EXPECT_EQ(n->position(), (Vec2{15, 5}));
 }

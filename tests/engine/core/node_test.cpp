@@ -96,3 +96,21 @@ TEST_F(NodeTest, CreateYieldsNothingWhenInitFails) {
     };
     EXPECT_EQ(Node::make<Failing>(), nullptr);
 }
+
+TEST_F(NodeTest, RotatedBoxTurnsClockwiseAndOneAxisAtZeroIsEmpty) {
+    auto n = add_node();
+    n->set_content_size({10, 20});
+    n->set_anchor({0, 0});
+    n->set_position(100, 100);
+    n->set_rotation(90);  // width now runs down the screen, height to the right
+    const Rect box = n->bounding_box();
+    EXPECT_NEAR(box.min_x(), 100, 1e-4);
+    EXPECT_NEAR(box.max_x(), 120, 1e-4);
+    EXPECT_NEAR(box.min_y(), 90, 1e-4);
+    EXPECT_NEAR(box.max_y(), 100, 1e-4);
+    for (const Vec2 s : {Vec2{0, 1}, Vec2{1, 0}}) {
+        n->set_scale(s.x, s.y);
+        EXPECT_TRUE(n->bounding_box().empty());
+        EXPECT_FALSE(n->bounding_box().contains({100, 100}));
+    }
+}
