@@ -67,7 +67,8 @@ void Node::add_child(std::shared_ptr<Node> child, int local_z, int tag) {
 
 void Node::add_child(std::shared_ptr<Node> child, int local_z, std::string name) {
     if (!child) return;
-    child->name_ = std::move(name);
+    // A refused add (the node sits under another parent) must not rename it there.
+    if (!child->parent_ && child.get() != this) child->name_ = std::move(name);
     add_child(std::move(child), local_z, kNoTag);
 }
 

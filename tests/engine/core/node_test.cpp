@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core_fixture.h"
+#include "engine/core/log.h"
 
 using namespace eng;
 
@@ -28,6 +29,20 @@ TEST_F(NodeTest, LookupByTagAndExactName) {
     EXPECT_EQ(parent->child_by_tag(Node::kNoTag)->name(), "ignore") << "unset tags are -1";
     parent->remove_child_by_tag(42);
     EXPECT_EQ(parent->child_by_tag(42), nullptr);
+}
+
+TEST_F(NodeTest, ASecondParentIsRefusedAndRenamesNothing) {
+    auto first = add_node(), second = add_node();
+    auto n = Node::create();
+    first->add_child(n, 0, "hat");
+    LogCapture log;
+    second->add_child(n, 0, "shoe");
+    second->add_child(n, 0, 7);
+    EXPECT_EQ(n->parent(), first.get());
+    EXPECT_EQ(n->name(), "hat");
+    EXPECT_EQ(n->tag(), Node::kNoTag);
+    EXPECT_TRUE(second->children().empty());
+    EXPECT_TRUE(log.contains("already has a parent"));
 }
 
 TEST_F(NodeTest, BoundingBoxEdgesIncludedAndScaleZeroEmpty) {
