@@ -246,11 +246,13 @@ private:
 
 class Spawn final : public IntervalAction {
 public:
-    explicit Spawn(std::vector<IntervalPtr> children) : IntervalAction(0.0), children_(std::move(children)) {
+    explicit Spawn(std::vector<IntervalPtr> children)
+        : IntervalAction(0.0), children_(std::move(children)), ended_(children_.size(), false) {
         for (auto& c : children_) duration_ = std::max(duration_, c->duration());
     }
     void start(Node* t) override {
         IntervalAction::start(t);
+        std::fill(ended_.begin(), ended_.end(), false);
         for (auto& c : children_) {
             c->start(t);
             if (cancelled_) return;
@@ -258,12 +260,17 @@ public:
     }
     void update(double t) override {
         const double now = t * duration_;
-        for (auto& c : children_) {
+        for (std::size_t i = 0; i < children_.size(); ++i) {
             if (cancelled_) return;
-            const double d = c->duration();
+            const double d = children_[i]->duration();
+            const bool longest = d >= duration_;
             double local = 1.0;
-            if (d > 0.0 && t != 1.0) local = d >= duration_ ? now / d : std::min(1.0, now / d);
-            c->update(local);
+            if (d > 0.0 && t != 1.0) local = longest ? now / d : std::min(1.0, now / d);
+            // A shorter part that has ended leaves its property alone while the longer ones run;
+            // the longest follows every eased time.
+            if (!longest && ended_[i] && local >= 1.0) continue;
+            ended_[i] = local >= 1.0;
+            children_[i]->update(local);
         }
     }
     void stop() override {
@@ -276,6 +283,7 @@ public:
 
 private:
     std::vector<IntervalPtr> children_;
+    std::vector<bool> ended_;  // the part has had its update(1)
 };
 
 class Repeat final : public IntervalAction {

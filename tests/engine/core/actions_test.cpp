@@ -180,3 +180,16 @@ TEST_F(ActionsTest, EaseBelowZeroLeavesAZeroLengthStepUnbegun) {
     engine.step_seconds(1);
     EXPECT_EQ(n->position(), (Vec2{15, 5}));
 }
+
+TEST_F(ActionsTest, AShorterPartOfASpawnStopsWritingOnceItEnds) {
+    auto n = add_node();
+    n->run_action(act::together(act::fade_to(0.1, 0), act::move_by(0.1, {10, 0}), act::delay(1)));
+    engine.step_seconds(0.2);
+    EXPECT_EQ(n->opacity(), 0);
+    n->set_opacity(200);
+    n->set_position(3, 4);
+    engine.step_seconds(0.2);
+    EXPECT_EQ(n->opacity(), 200);
+    EXPECT_EQ(n->position(), (Vec2{3, 4}));
+    EXPECT_TRUE(n->busy());
+}
