@@ -69,6 +69,8 @@ void Engine::apply_pending_scene() {
     if (!pending_) return;
     std::shared_ptr<Scene> incoming = std::move(pending_);
     pending_.reset();
+    // Read before the scenes' on_exit/on_enter run: they may already request the next change.
+    const double fade = pending_fade_;
     events_.cancel_touches(running_.get());
     // A fade already running hands its outgoing scene over for release.
     if (transition_) {
@@ -79,8 +81,8 @@ void Engine::apply_pending_scene() {
     running_ = std::move(incoming);
     if (outgoing) outgoing->on_exit();
     running_->on_enter();
-    if (pending_fade_ > 0 && outgoing) {
-        transition_ = std::make_unique<Transition>(Transition{std::move(outgoing), pending_fade_, 0.0});
+    if (fade > 0 && outgoing) {
+        transition_ = std::make_unique<Transition>(Transition{std::move(outgoing), fade, 0.0});
     } else if (outgoing) {
         defer_release(std::move(outgoing));
     }

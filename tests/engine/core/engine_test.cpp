@@ -118,3 +118,22 @@ TEST_F(EngineTest, AStoppedLoopHoldsAPendingReplacement) {
     engine.frame();
     EXPECT_EQ(engine.running_scene(), next.get());
 }
+
+TEST_F(EngineTest, ASceneThatMovesOnAsItEntersKeepsItsOwnFade) {
+    struct Redirect : Scene {
+        std::shared_ptr<Scene> next;
+        void on_enter() override {
+            Scene::on_enter();
+            Engine::current()->replace_scene(next);
+        }
+    };
+    auto redirect = std::make_shared<Redirect>();
+    ASSERT_TRUE(redirect->init());
+    redirect->next = Scene::create();
+    engine.replace_scene(redirect, 0.2);
+    engine.frame();
+    ASSERT_NE(engine.transition(), nullptr) << "the fade into the redirecting scene runs";
+    engine.frame();
+    EXPECT_EQ(engine.running_scene(), redirect->next.get());
+    EXPECT_EQ(engine.transition(), nullptr) << "the redirect itself has no fade";
+}
