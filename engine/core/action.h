@@ -26,7 +26,7 @@ public:
     // Advances by dt seconds.
     virtual void step(double dt) = 0;
     [[nodiscard]] virtual bool done() const = 0;
-    // Called once when the action leaves the manager, completed or stopped.
+    // Called once when the action completes. A stopped action gets cancel() instead.
     virtual void stop() {}
     // Marks the action and every child cancelled: composites stop walking their children.
     virtual void cancel() { cancelled_ = true; }
