@@ -52,13 +52,22 @@ void Node::insert_child(std::shared_ptr<Node> child, int local_z) {
     children_.insert(pos, std::move(child));
 }
 
-void Node::add_child(std::shared_ptr<Node> child, int local_z, int tag) {
-    if (!child) return;
-    if (child->parent_) {
+bool Node::can_adopt(const Node& child) const {
+    if (child.parent_) {
         ENG_WARN("engine", "add_child: node already has a parent; ignored");
-        return;
+        return false;
     }
-    if (child.get() == this) return;
+    // A node under itself would own itself: a cycle that is never freed.
+    for (const Node* p = this; p; p = p->parent_)
+        if (p == &child) {
+            ENG_WARN("engine", "add_child: node added under itself; ignored");
+            return false;
+        }
+    return true;
+}
+
+void Node::add_child(std::shared_ptr<Node> child, int local_z, int tag) {
+    if (!child || !can_adopt(*child)) return;
     if (tag != kNoTag) child->tag_ = tag;
     Node* raw = child.get();
     insert_child(std::move(child), local_z);
@@ -66,9 +75,8 @@ void Node::add_child(std::shared_ptr<Node> child, int local_z, int tag) {
 }
 
 void Node::add_child(std::shared_ptr<Node> child, int local_z, std::string name) {
-    if (!child) return;
-    // A refused add (the node sits under another parent) must not rename it there.
-    if (!child->parent_ && child.get() != this) child->name_ = std::move(name);
+    if (!child || !can_adopt(*child)) return;  // a refused node keeps its name
+    child->name_ = std::move(name);
     add_child(std::move(child), local_z, kNoTag);
 }
 

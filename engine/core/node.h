@@ -188,6 +188,8 @@ private:
     friend class ActionManager;
     friend class Scheduler;
 
+    // False (with a log line) when the node already has a parent or is this node or an ancestor.
+    [[nodiscard]] bool can_adopt(const Node& child) const;
     void insert_child(std::shared_ptr<Node> child, int local_z);
     void detach_child(std::size_t index, bool cleanup);
     void cleanup_self();

@@ -43,6 +43,17 @@ TEST_F(NodeTest, ASecondParentIsRefusedAndRenamesNothing) {
     EXPECT_EQ(n->tag(), Node::kNoTag);
     EXPECT_TRUE(second->children().empty());
     EXPECT_TRUE(log.contains("already has a parent"));
+
+    // Re-adding a removed node under one of its own descendants would make it own itself.
+    auto grandchild = Node::create();
+    n->add_child(grandchild);
+    n->remove_from_parent();
+    grandchild->add_child(n, 0, "loop");
+    n->add_child(n);
+    EXPECT_EQ(n->parent(), nullptr);
+    EXPECT_EQ(n->name(), "hat");
+    EXPECT_TRUE(grandchild->children().empty());
+    EXPECT_TRUE(log.contains("added under itself"));
 }
 
 TEST_F(NodeTest, BoundingBoxEdgesIncludedAndScaleZeroEmpty) {
