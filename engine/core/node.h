@@ -66,6 +66,8 @@ public:
     virtual bool init() { return true; }
 
     // ---- tree ----
+    // A node that already has a parent, or is this node or one of its ancestors, is refused
+    // (with a log line) and left as it was.
     void add_child(std::shared_ptr<Node> child, int local_z = 0, int tag = kNoTag);
     void add_child(std::shared_ptr<Node> child, int local_z, std::string name);
     // Removes this node from its parent; with cleanup its whole subtree stops: actions, timers,
