@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the look of the pictures changes, so existing files are redrawn.
-constexpr const char* kStyle = "artgen-style-1";
+constexpr const char* kStyle = "artgen-style-2";
 
 std::string read_file(const fs::path& p, bool& ok) {
     std::ifstream in(p, std::ios::binary);
@@ -94,7 +94,9 @@ public:
                 cairo_text_extents(cr, label.c_str(), &ext);
             }
             const double v = bright > 140 ? 0.0 : 1.0;
-            cairo_set_source_rgba(cr, v, v, v, std::max(a, 0.6));
+            // The name is as see-through as the picture, so glows and overlays that lie over
+            // other art do not cover it with their own names.
+            cairo_set_source_rgba(cr, v, v, v, a);
             cairo_move_to(cr, (img.width - ext.width) / 2 - ext.x_bearing, (img.height - ext.height) / 2 - ext.y_bearing);
             cairo_show_text(cr, label.c_str());
         }
