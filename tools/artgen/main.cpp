@@ -1,7 +1,9 @@
 // Writes the placeholder art pack: one flat-coloured picture per manifest entry with its name
 // drawn on it, plus verbatim copies of the given data files (fonts, particle files, skeletons).
 //
-//   artgen --manifest FILE --out DIR [--font FILE] [--copy SRC[=NAME]]...
+//   artgen --manifest FILE [--manifest FILE]... --out DIR [--font FILE] [--copy SRC[=NAME]]...
+//
+// Several manifests are read in the order given, as one (a later line for a name wins).
 //
 // Incremental: DIR/.artgen-index records what each picture was made from; a picture is redrawn
 // only when its manifest line changed, the drawing code changed (kStyle) or the file is gone.
@@ -205,12 +207,13 @@ bool copy_if_changed(const fs::path& src, const fs::path& dst) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path manifest_path, out_dir;
+    std::vector<fs::path> manifest_paths;
+    fs::path out_dir;
     std::string font;
     std::vector<std::pair<fs::path, std::string>> copies;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string opt = argv[i], val = argv[i + 1];
-        if (opt == "--manifest") manifest_path = val;
+        if (opt == "--manifest") manifest_paths.emplace_back(val);
         else if (opt == "--out") out_dir = val;
         else if (opt == "--font") font = val;
         else if (opt == "--copy") {
@@ -222,18 +225,22 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (manifest_path.empty() || out_dir.empty()) {
-        std::cerr << "usage: artgen --manifest FILE --out DIR [--font FILE] [--copy SRC[=NAME]]...\n";
+    if (manifest_paths.empty() || out_dir.empty()) {
+        std::cerr << "usage: artgen --manifest FILE [--manifest FILE]... --out DIR [--font FILE] [--copy SRC[=NAME]]...\n";
         return 2;
     }
-    bool ok = false;
-    const artgen::Manifest manifest = artgen::parse_manifest(read_file(manifest_path, ok));
-    if (!ok) {
-        std::cerr << "artgen: cannot read " << manifest_path << "\n";
-        return 1;
+    artgen::Manifest manifest;
+    for (const fs::path& path : manifest_paths) {
+        bool ok = false;
+        const std::string text = read_file(path, ok);
+        if (!ok) {
+            std::cerr << "artgen: cannot read " << path << "\n";
+            return 1;
+        }
+        artgen::merge_manifest(manifest, artgen::parse_manifest(text), path.string());
     }
-    for (const auto& w : manifest.warnings) std::cerr << manifest_path.string() << ": warning: " << w << "\n";
-    for (const auto& e : manifest.errors) std::cerr << manifest_path.string() << ": error: " << e << "\n";
+    for (const auto& w : manifest.warnings) std::cerr << "warning: " << w << "\n";
+    for (const auto& e : manifest.errors) std::cerr << "error: " << e << "\n";
     std::error_code ec;
     fs::create_directories(out_dir, ec);
 

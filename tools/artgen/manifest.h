@@ -134,4 +134,25 @@ inline constexpr long long kMaxRange = 10000;
     return m;
 }
 
+// Adds the pictures of `part` (read from `file`) to `all`: the art pack is one manifest.txt plus
+// one file per screen group in manifest.d/, read in order, and a later file's line for a name
+// replaces an earlier file's (with a warning, as within one file). Errors and warnings are
+// prefixed with the file they come from.
+inline void merge_manifest(Manifest& all, const Manifest& part, const std::string& file) {
+    for (const auto& e : part.errors) all.errors.push_back(file + ": " + e);
+    for (const auto& w : part.warnings) all.warnings.push_back(file + ": " + w);
+    std::map<std::string, std::size_t> at;
+    for (std::size_t i = 0; i < all.images.size(); ++i) at.emplace(all.images[i].name, i);
+    for (const auto& img : part.images) {
+        if (const auto it = at.find(img.name); it != at.end()) {
+            all.warnings.push_back(file + ": line " + std::to_string(img.line) + ": \"" + img.name +
+                                   "\" replaces an earlier file's line " + std::to_string(all.images[it->second].line));
+            all.images[it->second] = img;
+        } else {
+            at.emplace(img.name, all.images.size());
+            all.images.push_back(img);
+        }
+    }
+}
+
 }  // namespace artgen

@@ -1,6 +1,8 @@
 // The placeholder art pack: the manifest format and the generated files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -19,9 +21,24 @@ std::string read(const std::filesystem::path& p) {
     return s.str();
 }
 
+// The whole repository manifest, as the build reads it: manifest.txt, then manifest.d/*.txt in
+// name order.
+artgen::Manifest repository_manifest() {
+    const std::filesystem::path assets = std::filesystem::path(TEST_SOURCE_DIR) / "assets";
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_directory(assets / "manifest.d"))
+        for (const auto& e : std::filesystem::directory_iterator(assets / "manifest.d"))
+            if (e.path().extension() == ".txt") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    files.insert(files.begin(), assets / "manifest.txt");
+    artgen::Manifest all;
+    for (const auto& f : files) artgen::merge_manifest(all, artgen::parse_manifest(read(f)), f.filename().string());
+    return all;
+}
+
 // The repository manifest's entry for `name` (a failed expectation when there is none).
 artgen::ManifestImage manifest_entry(const std::string& name) {
-    const auto m = artgen::parse_manifest(read(std::filesystem::path(TEST_SOURCE_DIR) / "assets" / "manifest.txt"));
+    const auto m = repository_manifest();
     const auto it = std::find_if(m.images.begin(), m.images.end(), [&](const auto& i) { return i.name == name; });
     EXPECT_NE(it, m.images.end()) << name;
     return it == m.images.end() ? artgen::ManifestImage{} : *it;
@@ -66,15 +83,28 @@ TEST(Manifest, RefusesBadLinesAndLetsALaterLineWin) {
     EXPECT_EQ(m.warnings.size(), 1u);
 }
 
+TEST(Manifest, ALaterFileReplacesAnEarlierFilesLineAndErrorsNameTheirFile) {
+    artgen::Manifest all;
+    artgen::merge_manifest(all, artgen::parse_manifest("a.png 10 10 #000000\nb.png 5 5 #000000\n"), "manifest.txt");
+    artgen::merge_manifest(all, artgen::parse_manifest("b.png 7 8 #ffffff\nc.png 0 1 #000000\n"), "room.txt");
+    ASSERT_EQ(all.images.size(), 2u);
+    EXPECT_EQ(all.images[1].name, "b.png");
+    EXPECT_EQ(all.images[1].width, 7);
+    ASSERT_EQ(all.warnings.size(), 1u);
+    EXPECT_EQ(all.warnings[0].rfind("room.txt: line 1:", 0), 0u) << all.warnings[0];
+    ASSERT_EQ(all.errors.size(), 1u);
+    EXPECT_EQ(all.errors[0].rfind("room.txt: line 2:", 0), 0u) << all.errors[0];
+}
+
 TEST(ArtPack, TheRepositoryManifestIsClean) {
-    const auto m = artgen::parse_manifest(read(std::filesystem::path(TEST_SOURCE_DIR) / "assets" / "manifest.txt"));
+    const auto m = repository_manifest();
     EXPECT_TRUE(m.errors.empty()) << m.errors.front();
     EXPECT_TRUE(m.warnings.empty()) << m.warnings.front();
     EXPECT_GT(m.images.size(), 40u);
 }
 
 TEST(ArtPack, EveryManifestPictureExistsWithItsSize) {
-    const auto m = artgen::parse_manifest(read(std::filesystem::path(TEST_SOURCE_DIR) / "assets" / "manifest.txt"));
+    const auto m = repository_manifest();
     for (const auto& img : m.images) {
         const auto info = eng::read_image_info(kArtPack / img.name);
         ASSERT_TRUE(info.has_value()) << img.name;
