@@ -7,12 +7,26 @@
 
 namespace eng {
 
-Action* ActionManager::attach(Node* target, ActionPtr action, std::uint64_t stamp) {
+ActionHandle ActionManager::attach(Node* target, ActionPtr action, std::uint64_t stamp) {
     Action* raw = action.get();
-    entries_.push_back(Entry{target, std::move(action), stamp, true});
+    const ActionHandle handle = ActionHandle::next();
+    entries_.push_back(Entry{target, std::move(action), handle, stamp, true});
     ++target->running_actions_;
     raw->start(target);
-    return raw;
+    return handle;
+}
+
+std::size_t ActionManager::index_of(const Node* target, ActionHandle handle) const {
+    if (!handle.started()) return kNone;
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), handle.serial(),
+                               [](const Entry& e, std::uint64_t serial) { return e.handle.serial() < serial; });
+    if (it == entries_.end() || it->handle != handle || !it->alive || it->target != target) return kNone;
+    return static_cast<std::size_t>(it - entries_.begin());
+}
+
+Action* ActionManager::find(const Node* target, ActionHandle handle) const {
+    const std::size_t i = index_of(target, handle);
+    return i == kNone ? nullptr : entries_[i].action.get();
 }
 
 void ActionManager::kill(Entry& e) {
@@ -57,12 +71,10 @@ void ActionManager::stop_all(Node* target) {
     if (!stepping_) compact();
 }
 
-void ActionManager::stop(Node* target, Action* action) {
-    for (auto& e : entries_)
-        if (e.alive && e.target == target && e.action.get() == action) {
-            kill(e);
-            break;
-        }
+void ActionManager::stop(const Node* target, ActionHandle handle) {
+    const std::size_t i = index_of(target, handle);
+    if (i == kNone) return;
+    kill(entries_[i]);
     if (!stepping_) compact();
 }
 

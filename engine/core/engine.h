@@ -129,17 +129,17 @@ public:
         return static_cast<M&>(*modules_.back().second);
     }
 
-    // ---- used by nodes ----
+private:
+    // Nodes reach their managers through these; nothing else does.
+    friend class Node;
     ActionManager& actions() { return actions_; }
     Scheduler& scheduler() { return scheduler_; }
     EventDispatcher& events() { return events_; }
     // The stamp of work started now: it first runs in the next frame.
     [[nodiscard]] std::uint64_t stamp() const { return frame_index_; }
     void defer_release(std::shared_ptr<Node> node);
-    // Releases removed nodes now (tests that check destruction between frames).
     void release_removed();
 
-private:
     template <class M>
     static constexpr char module_key = 0;
 

@@ -180,9 +180,9 @@ bool Node::visible_in_tree() const {
 
 // ---- actions ----
 
-Action* Node::run_action(std::unique_ptr<Action> action) {
+ActionHandle Node::run_action(std::unique_ptr<Action> action) {
     Engine* e = Engine::current();
-    if (!action || !e) return nullptr;
+    if (!action || !e) return {};
     return e->actions().attach(this, std::move(action), e->stamp());
 }
 
@@ -190,8 +190,16 @@ void Node::stop_all_actions() {
     if (Engine* e = Engine::current()) e->actions().stop_all(this);
 }
 
-void Node::stop_action(Action* action) {
-    if (Engine* e = Engine::current()) e->actions().stop(this, action);
+void Node::stop_action(ActionHandle handle) {
+    if (Engine* e = Engine::current()) e->actions().stop(this, handle);
+}
+
+bool Node::action_running(ActionHandle handle) const { return find_action(handle) != nullptr; }
+
+Action* Node::find_action(ActionHandle handle) const {
+    if (running_actions_ == 0) return nullptr;
+    Engine* e = Engine::current();
+    return e ? e->actions().find(this, handle) : nullptr;
 }
 
 void Node::stop_actions_by_tag(int tag) {
@@ -200,13 +208,16 @@ void Node::stop_actions_by_tag(int tag) {
 
 // ---- timers ----
 
-void Node::schedule_once(TimerFn fn, float delay, std::string key) {
-    if (Engine* e = Engine::current()) e->scheduler().schedule(this, std::move(fn), delay, 1, delay, std::move(key), e->stamp());
+TimerHandle Node::schedule_once(TimerFn fn, float delay, std::string key) {
+    Engine* e = Engine::current();
+    if (!e) return {};
+    return e->scheduler().schedule(this, std::move(fn), delay, 1, delay, std::move(key), e->stamp());
 }
 
-void Node::schedule(TimerFn fn, float interval, std::uint32_t ticks, float first_delay, std::string key) {
-    if (Engine* e = Engine::current())
-        e->scheduler().schedule(this, std::move(fn), interval, ticks, first_delay, std::move(key), e->stamp());
+TimerHandle Node::schedule(TimerFn fn, float interval, std::uint32_t ticks, float first_delay, std::string key) {
+    Engine* e = Engine::current();
+    if (!e) return {};
+    return e->scheduler().schedule(this, std::move(fn), interval, ticks, first_delay, std::move(key), e->stamp());
 }
 
 void Node::unschedule(std::string_view key) {
@@ -215,6 +226,15 @@ void Node::unschedule(std::string_view key) {
 
 void Node::unschedule_all() {
     if (Engine* e = Engine::current()) e->scheduler().unschedule_all(this);
+}
+
+void Node::unschedule(TimerHandle handle) {
+    if (Engine* e = Engine::current()) e->scheduler().unschedule(this, handle);
+}
+
+bool Node::is_scheduled(TimerHandle handle) const {
+    Engine* e = Engine::current();
+    return e && e->scheduler().is_scheduled(this, handle);
 }
 
 bool Node::is_scheduled(std::string_view key) const {

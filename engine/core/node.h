@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/core/types.h"
 
 namespace eng {
@@ -135,12 +136,16 @@ public:
     [[nodiscard]] bool visible_in_tree() const;
 
     // ---- actions ----
-    // Attaches and starts the action; it takes its first step on the next frame. Returns the
-    // action, valid while it runs.
-    Action* run_action(std::unique_ptr<Action> action);
+    // Attaches and starts the action; it takes its first step on the next frame. The handle
+    // (empty when there is no engine or no action) may outlive the action: see handle.h.
+    ActionHandle run_action(std::unique_ptr<Action> action);
     void stop_all_actions();
-    void stop_action(Action* action);
+    // Stops the handle's action if it still runs on this node; otherwise does nothing.
+    void stop_action(ActionHandle handle);
     void stop_actions_by_tag(int tag);
+    [[nodiscard]] bool action_running(ActionHandle handle) const;
+    // The handle's action while it runs on this node, else nullptr. Do not keep the pointer.
+    [[nodiscard]] Action* find_action(ActionHandle handle) const;
     // Actions attached and not yet completed or stopped, paused ones included.
     [[nodiscard]] int running_action_count() const { return running_actions_; }
     [[nodiscard]] bool busy() const { return running_actions_ > 0; }
@@ -148,11 +153,15 @@ public:
     // ---- timers and update ----
     using TimerFn = std::function<void(float)>;
     // Once after `delay` seconds (0: on the next frame); the callback gets the nominal delay.
-    // A key already pending on this node is replaced, counted from now.
-    void schedule_once(TimerFn fn, float delay, std::string key);
+    // A key already pending on this node is replaced, counted from now. The handle (empty
+    // without an engine) stops this timer only, not a later one under the same key.
+    TimerHandle schedule_once(TimerFn fn, float delay, std::string key);
     // `ticks` calls, the first after `first_delay`, then every `interval`. ticks 0 = without end.
-    void schedule(TimerFn fn, float interval, std::uint32_t ticks, float first_delay, std::string key);
+    TimerHandle schedule(TimerFn fn, float interval, std::uint32_t ticks, float first_delay, std::string key);
     void unschedule(std::string_view key);
+    // Unschedules the handle's timer if it is still pending on this node; otherwise does nothing.
+    void unschedule(TimerHandle handle);
+    [[nodiscard]] bool is_scheduled(TimerHandle handle) const;
     void unschedule_all();
     [[nodiscard]] bool is_scheduled(std::string_view key) const;
     // Calls update(dt) once per frame from the next frame on; a second call does nothing.

@@ -22,16 +22,36 @@ void Scheduler::compact_timers() {
     reap(timers_, graveyard_, dead_timers_, reaping_timers_, [](const std::unique_ptr<Timer>& t) { return !t->alive; });
 }
 
-void Scheduler::schedule(Node* node, TimerFn fn, double interval, std::uint32_t ticks, double first_delay,
-                         std::string key, std::uint64_t stamp) {
+TimerHandle Scheduler::schedule(Node* node, TimerFn fn, double interval, std::uint32_t ticks, double first_delay,
+                                std::string key, std::uint64_t stamp) {
     unschedule(node, key);
     ++node->timers_;
     if (interval < 0) interval = 0;
     if (first_delay < 0) first_delay = 0;
     const float nominal = static_cast<float>(ticks == 1 ? first_delay : interval);
+    const TimerHandle handle = TimerHandle::next();
     timers_.push_back(std::make_unique<Timer>(
-        Timer{node, std::move(fn), interval, nominal, first_delay, 0.0, ticks, std::move(key), stamp, true}));
+        Timer{node, std::move(fn), interval, nominal, first_delay, 0.0, ticks, std::move(key), handle, stamp, true}));
+    return handle;
 }
+
+Scheduler::Timer* Scheduler::live(const Node* node, TimerHandle handle) const {
+    if (!handle.started() || node->timers_ == 0) return nullptr;
+    auto it = std::lower_bound(timers_.begin(), timers_.end(), handle.serial(),
+                               [](const std::unique_ptr<Timer>& t, std::uint64_t serial) { return t->handle.serial() < serial; });
+    if (it == timers_.end()) return nullptr;
+    Timer& t = **it;
+    return t.handle == handle && t.alive && t.node == node ? &t : nullptr;
+}
+
+void Scheduler::unschedule(const Node* node, TimerHandle handle) {
+    Timer* t = live(node, handle);
+    if (!t) return;
+    kill(*t);
+    compact_timers();
+}
+
+bool Scheduler::is_scheduled(const Node* node, TimerHandle handle) const { return live(node, handle) != nullptr; }
 
 void Scheduler::unschedule(Node* node, std::string_view key) {
     if (node->timers_ == 0) return;

@@ -114,8 +114,9 @@ TEST_F(ActionsTest, SeveralActionsOnOneNodeCompleteInStartOrder) {
 TEST_F(ActionsTest, HugeRepeatCountsMeanForeverWithoutOverflow) {
     auto n = add_node();
     const auto forever = static_cast<std::uint32_t>(-1);
-    auto* lock = n->run_action(act::repeat(act::delay(12), forever));
-    EXPECT_DOUBLE_EQ(lock->duration(), 12.0 * 4294967295.0);
+    const ActionHandle lock = n->run_action(act::repeat(act::delay(12), forever));
+    ASSERT_NE(n->find_action(lock), nullptr);
+    EXPECT_DOUBLE_EQ(n->find_action(lock)->duration(), 12.0 * 4294967295.0);
     engine.step_seconds(100);
     EXPECT_TRUE(n->busy());
     int ticks = 0;
