@@ -16,4 +16,4 @@ bool StartScreen::init() {
     return true;
 }
 
-void StartScreen::onBackKey() { LoadingScreen::RedirectView(30, true); }
+void StartScreen::onBackKey() { LoadingScreen::RedirectView(SceneTarget::TitleScreen, true); }

@@ -1,7 +1,5 @@
 #include "game/shell/loading_screen.h"
 
-#include <array>
-
 #include "engine/core/actions.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -9,62 +7,18 @@
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/progress_timer.h"
 #include "engine/graphics/sprite.h"
-#include "game/screens/start_screen.h"
 #include "game/shell/demo_class.h"
 #include "game/shell/globals.h"
-#include "game/shell/main_screen.h"
+#include "game/shell/scene_targets.h"
 #include "game/shell/ui_helpers.h"
 
 int LoadingScreen::SceneToReplace = 0;
 bool LoadingScreen::RIsAsShow = true;
 
-namespace {
+bool LoadingScreen::IsSceneTarget(SceneTargetId target) { return FindSceneTarget(target) != nullptr; }
 
-using SceneFactory = std::shared_ptr<eng::Scene> (*)();
-
-// Stands in for a theme room until the rooms exist: the room's scaled root layer, named after
-// the room, on its own scene.
-std::shared_ptr<eng::Scene> placeholder_room(const char* name) {
-    auto scene = eng::Scene::create();
-    auto root = eng::Layer::create();
-    root->set_scale(mrXscale, mrYscale);
-    scene->add_child(root, 0, std::string(name));
-    return scene;
-}
-
-struct SceneTarget {
-    int id;
-    SceneFactory make;
-    double fade;  // seconds through black; 0 switches without transition
-};
-
-constexpr double kFade = 0.2;
-
-// The scenes RedirectView can build. The rooms' rows are placeholders: each theme room's own
-// createScene takes its row when the room is built.
-constexpr std::array<SceneTarget, 7> kSceneTargets = {{
-    {1, [] { return placeholder_room("IndianView"); }, 0.0},
-    {2, [] { return placeholder_room("CasualView"); }, 0.0},
-    {3, [] { return placeholder_room("GlamView"); }, 0.0},
-    {4, [] { return placeholder_room("BeachView"); }, 0.0},
-    {5, [] { return placeholder_room("WesternView"); }, 0.0},
-    {25, &StartScreen::createScene, kFade},
-    {30, &MainScreen::createScene, kFade},
-}};
-constexpr int kTitleScreen = 30;
-
-const SceneTarget* find_target(int target) {
-    for (const SceneTarget& t : kSceneTargets)
-        if (t.id == target) return &t;
-    return nullptr;
-}
-
-}  // namespace
-
-bool LoadingScreen::IsSceneTarget(int target) { return find_target(target) != nullptr; }
-
-void LoadingScreen::RedirectView(int target, bool adAllowed) {
-    const SceneTarget* to = find_target(target);
+void LoadingScreen::RedirectView(SceneTargetId target, bool adAllowed) {
+    const SceneTargetRow* to = FindSceneTarget(target);
     eng::Engine* engine = eng::Engine::current();
     if (!to || !engine) {
         ENG_WARN("LoadingScreen", "RedirectView(%d): %s; nothing switched", target,
@@ -79,7 +33,7 @@ void LoadingScreen::RedirectView(int target, bool adAllowed) {
         RIsAsShow = false;
         InterstitialCTR = switches + 1;
         SceneToReplace = 0;
-        if (target == kTitleScreen)
+        if (target == SceneTarget::TitleScreen)
             demoClass::HideBannerAd();
         else
             demoClass::ShowBannerAd();

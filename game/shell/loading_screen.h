@@ -7,13 +7,14 @@
 // even; every other switch happens at once and advances the counter. So each completed switch
 // advances InterstitialCTR by exactly one, and every second ad-allowed switch shows an ad.
 //
-// Targets (SceneTargetId): 1..5 the theme room of that RunningView value, without transition;
-// 25 the hub and 30 the title screen, through a 0.2 s fade. Switching to the title screen
+// Targets (SceneTargetId, scene_targets.h): 1..5 the theme room of that RunningView value,
+// without transition; 25 the hub and 30 the title screen, through a 0.2 s fade. Switching to the title screen
 // hides the banner, every other switch shows it. Any other target is refused: nothing
 // switches and no state changes (one log line), since a target the table lacks would
 // otherwise strand the player on a dead loading scene or loop through loading scenes.
 #include <memory>
 
+#include "game/shell/scene_targets.h"
 #include "game/shell/touch_lock.h"
 
 namespace eng {
@@ -27,9 +28,9 @@ public:
     // The ad-allowed flag handed to the pending switch.
     static bool RIsAsShow;
 
-    static void RedirectView(int target, bool adAllowed);
+    static void RedirectView(SceneTargetId target, bool adAllowed);
     // Whether RedirectView knows the target.
-    [[nodiscard]] static bool IsSceneTarget(int target);
+    [[nodiscard]] static bool IsSceneTarget(SceneTargetId target);
 
     [[nodiscard]] static std::shared_ptr<eng::Scene> createScene();
     [[nodiscard]] static std::shared_ptr<LoadingScreen> create() { return make<LoadingScreen>(); }

@@ -8,10 +8,10 @@
 #include "engine/graphics/frame_animation.h"
 #include "engine/graphics/sprite.h"
 #include "engine/services/url_opener.h"
-#include "game/dialogs/setting_popup.h"
 #include "game/shell/demo_class.h"
 #include "game/shell/globals.h"
 #include "game/shell/loading_screen.h"
+#include "game/shell/scene_targets.h"
 #include "game/shell/store.h"
 #include "game/shell/ui_helpers.h"
 
@@ -117,11 +117,11 @@ void MainScreen::onTouchEnded(eng::Vec2 location) {
         unschedule_update();
         demoClass::ShowBannerAd();
         play_->run_action(
-            act::seq(act::delay(kButtonDelay), act::call([] { LoadingScreen::RedirectView(25, false); })));
+            act::seq(act::delay(kButtonDelay), act::call([] { LoadingScreen::RedirectView(SceneTarget::Hub, false); })));
     } else if (IsTapped(settings_.get(), this, location)) {
         TapEffect(settings_.get(), true);
         settings_->run_action(act::seq(act::delay(kButtonDelay), act::call([this] {
-                                           if (auto popup = SettingPopup::create()) add_child(popup, 100);
+                                           if (auto popup = CreateUpperLayer(UpperLayer::SettingPopup)) add_child(popup, 100);
                                        })));
     } else if (IsTapped(privacy_.get(), this, location)) {
         TapEffect(privacy_.get(), true);

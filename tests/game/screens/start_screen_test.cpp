@@ -11,7 +11,7 @@ class StartScreenTest : public GameFixture {
 protected:
     StartScreenTest() {
         launch();
-        LoadingScreen::RedirectView(25, false);  // the title screen's Play: counter 1
+        LoadingScreen::RedirectView(SceneTarget::Hub, false);  // the title screen's Play: counter 1
         run(0.5);
     }
 };
@@ -32,7 +32,7 @@ TEST_F(StartScreenTest, BackKeyLeavesForTheTitleScreenThroughTheSwitcher) {
     EXPECT_EQ(InterstitialCTR, 2);
 
     // Counter even: the same key goes through the loading scene, then fades to the title screen.
-    LoadingScreen::RedirectView(25, false);
+    LoadingScreen::RedirectView(SceneTarget::Hub, false);
     run(0.5);
     ASSERT_EQ(InterstitialCTR, 3);
     InterstitialCTR = 4;

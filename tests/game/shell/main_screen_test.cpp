@@ -200,7 +200,7 @@ TEST_F(MainScreenTest, AQuitAnswerAfterTheTitleScreenIsGoneDoesNothing) {
     give_host_an_alert_class();
     run_until(2.1);
     engine().back_key();
-    LoadingScreen::RedirectView(25, false);
+    LoadingScreen::RedirectView(SceneTarget::Hub, false);
     run(0.5);
     ASSERT_EQ(root_kind(), "StartScreen");
     app_->on_alert_did_dismiss("alert1", -1);

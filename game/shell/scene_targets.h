@@ -1,0 +1,43 @@
+#pragma once
+// What the shell builds without knowing it: the scenes LoadingScreen::RedirectView switches to
+// and the layers the shell's own screens open from the subsystems above it (dialogs, hub
+// screens). The shell names them here and calls them through these declarations; both tables
+// are defined at the game's top, in game/scene_table.cpp, the one file that includes every
+// screen. So the shell includes nothing of the rooms, the contest, the screens or the dialogs.
+#include <memory>
+
+namespace eng {
+class Node;
+class Scene;
+}  // namespace eng
+
+// The argument of LoadingScreen::RedirectView. The rooms' targets are their RunningView values,
+// so a caller going to the running theme's room passes RunningView itself.
+using SceneTargetId = int;
+
+namespace SceneTarget {
+inline constexpr SceneTargetId IndianView = 1;
+inline constexpr SceneTargetId CasualView = 2;
+inline constexpr SceneTargetId GlamView = 3;
+inline constexpr SceneTargetId BeachView = 4;
+inline constexpr SceneTargetId WesternView = 5;
+inline constexpr SceneTargetId Hub = 25;
+inline constexpr SceneTargetId TitleScreen = 30;
+}  // namespace SceneTarget
+
+struct SceneTargetRow {
+    SceneTargetId id;
+    std::shared_ptr<eng::Scene> (*make)();
+    double fade;  // seconds through black; 0 switches without transition
+};
+
+// The row of `id`, or nullptr when the table has none.
+[[nodiscard]] const SceneTargetRow* FindSceneTarget(SceneTargetId id);
+
+// The layers the shell opens that belong to the subsystems above it.
+enum class UpperLayer {
+    SettingPopup,  // the settings dialog (title screen, in-room top panel)
+};
+
+// A new, initialised layer of that kind (nullptr when its init fails); the opener adds it.
+[[nodiscard]] std::shared_ptr<eng::Node> CreateUpperLayer(UpperLayer which);

@@ -1,0 +1,51 @@
+// The include arrows between layers run one way. Each row names a folder and the folders its
+// sources must not include: the engine knows nothing of the game or the hosts, and the shell
+// knows nothing of the subsystems above it (it reaches them through game/scene_table.cpp).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every `#include "..."` of the sources under `folder` that starts with one of `forbidden`,
+// as "file: include".
+std::vector<std::string> forbidden_includes(const std::string& folder, const std::vector<std::string>& forbidden) {
+    std::vector<std::string> found;
+    const fs::path root = fs::path(TEST_SOURCE_DIR) / folder;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".h" && ext != ".cpp" && ext != ".in") continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            const auto q = line.find("#include \"");
+            if (q == std::string::npos) continue;
+            const std::string target = line.substr(q + 10, line.find('"', q + 10) - (q + 10));
+            for (const std::string& f : forbidden)
+                if (target.starts_with(f))
+                    found.push_back(fs::relative(entry.path(), TEST_SOURCE_DIR).string() + ": " + target);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(Layering, NoFolderIncludesALayerAboveIt) {
+    struct Row {
+        const char* folder;
+        std::vector<std::string> forbidden;
+    };
+    const std::vector<Row> rows = {
+        {"engine", {"game/", "hosts/"}},
+        {"game/shell", {"game/room/", "game/contest/", "game/screens/", "game/dialogs/"}},
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(fs::is_directory(fs::path(TEST_SOURCE_DIR) / row.folder)) << row.folder;
+        for (const std::string& hit : forbidden_includes(row.folder, row.forbidden)) ADD_FAILURE() << hit;
+    }
+}
