@@ -25,6 +25,12 @@ void LoadingScreen::RedirectView(SceneTargetId target, bool adAllowed) {
                  to ? "no running engine" : "no such scene");
         return;
     }
+    // One switch at a time: a second request before the first is carried out (the back key in
+    // the frame the versus screen switches) would count twice and replace the first target.
+    if (engine->scene_change_pending()) {
+        ENG_WARN("LoadingScreen", "RedirectView(%d): a scene switch is already pending; ignored", target);
+        return;
+    }
     const int pending = SceneToReplace;
     const int switches = InterstitialCTR;
     RIsAsShow = adAllowed;

@@ -11,7 +11,8 @@
 // without transition; 25 the hub and 30 the title screen, through a 0.2 s fade. Switching to the title screen
 // hides the banner, every other switch shows it. Any other target is refused: nothing
 // switches and no state changes (one log line), since a target the table lacks would
-// otherwise strand the player on a dead loading scene or loop through loading scenes.
+// otherwise strand the player on a dead loading scene or loop through loading scenes. A request
+// while another switch is waiting for the next frame is ignored (one log line).
 #include <memory>
 
 #include "game/shell/scene_targets.h"

@@ -1,0 +1,158 @@
+// The match screen's two roulettes and the versus screen, driven on the hub as the hub's play
+// button opens them.
+#include <gtest/gtest.h>
+
+#include "engine/graphics/label.h"
+#include "engine/graphics/sprite.h"
+#include "engine/services/random.h"
+#include "game/contest/player_match_screen.h"
+#include "game/contest/vs_screen.h"
+#include "game/shell/globals.h"
+#include "game/shell/loading_screen.h"
+#include "game/shell/store.h"
+#include "tests/game/screens/game_fixture.h"
+
+namespace {
+
+// A seed of the C-style source whose first draw gives roulette count c (17..25).
+std::uint64_t seed_for_count(int c) {
+    for (std::uint64_t s = 1;; ++s) {
+        eng::CRandom r(s);
+        if (r.next() % 9 + 17 == c) return s;
+    }
+}
+
+class MatchScreenTest : public GameFixture {
+protected:
+    MatchScreenTest() {
+        launch();
+        LoadingScreen::RedirectView(25, false);  // the title screen's Play: counter 1, odd
+        run(0.5);
+    }
+    // The match screen on the hub, with the roulette count c and the player's avatar.
+    PlayerMatchScreen* open(int c, int player_avatar) {
+        PlayerAvtar = player_avatar;
+        setUDint("UDPlayerAvtar", player_avatar);
+        engine().services().random->seed_crand(seed_for_count(c));
+        auto screen = PlayerMatchScreen::create();
+        root()->add_child(screen, 100);
+        return screen.get();
+    }
+    // Seconds from creation to the end of the theme roulette, plus one frame.
+    static double ready_at(int c) { return 0.3 * c + 2.8 + 0.05; }
+    VSScreen* versus(PlayerMatchScreen* m) {
+        for (const auto& child : m->children())
+            if (auto* vs = dynamic_cast<VSScreen*>(child.get())) return vs;
+        return nullptr;
+    }
+    static std::string room_of(int view) {
+        static const char* names[] = {"", "IndianView", "CasualView", "GlamView", "BeachView", "WesternView"};
+        return names[view];
+    }
+};
+
+TEST_F(MatchScreenTest, RoulettesSettleOnTheirCountsAndNeverOnThePlayersAvatar) {
+    struct Row {
+        int c, player, opponent, theme;
+    };
+    // The opponent is pool entry c mod 11 of the eleven avatars without the player's.
+    const Row rows[] = {{17, 1, 8, 3}, {21, 12, 11, 2}, {22, 1, 2, 3}, {25, 1, 5, 1}, {20, 5, 11, 1},
+                        {18, 7, 9, 4}, {19, 9, 10, 5}, {23, 2, 3, 4}, {24, 4, 3, 5}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "c " << r.c << ", player " << r.player);
+        PlayerMatchScreen* m = open(r.c, r.player);
+        run(0.35);  // the first tick shows the pool's first entry
+        EXPECT_EQ(m->OpponentAvatar()->file(), StoreKey("Avtar_Icon%d.png", r.player == 1 ? 2 : 1));
+        run(0.1 * r.c - 0.05 + 0.02);  // just after the end of the avatar roulette
+        EXPECT_EQ(getUDint("OpponentAvtar"), r.opponent);
+        EXPECT_NE(getUDint("OpponentAvtar"), r.player);
+        EXPECT_EQ(m->OpponentAvatar()->file(), StoreKey("Avtar_Icon%d.png", r.opponent));
+        EXPECT_EQ(getUDstring("OpponentCharacterName"), OpponentName);
+        EXPECT_EQ(m->OpponentNameLabel()->text(), OpponentName);
+        EXPECT_TRUE(m->OpponentNameLabel()->visible());
+        run(ready_at(r.c) - (0.1 * r.c + 0.32));
+        EXPECT_EQ(RunningView, r.theme);
+        EXPECT_EQ(m->SelectedTheme(), r.theme);
+        EXPECT_EQ(m->StartButton()->opacity(), 255);
+        EXPECT_EQ(m->ThemeTile(r.theme)->tag(), 1);
+        m->remove_from_parent();
+        run(0.1);
+    }
+}
+
+TEST_F(MatchScreenTest, TicksPlayOncePerStepAndTheOpponentNameComesFromTheList) {
+    PlayerMatchScreen* m = open(17, 3);
+    run(ready_at(17));
+    // 18 avatar ticks and 18 theme ticks.
+    EXPECT_EQ(effects("FlipSfx.mp3"), 36);
+    EXPECT_EQ(effects("SelectedSfx.mp3"), 2);
+    EXPECT_NE(std::find(OpponentNameList.begin(), OpponentNameList.end(), OpponentName), OpponentNameList.end());
+    EXPECT_EQ(m->AvatarPool().size(), 11u);
+}
+
+TEST_F(MatchScreenTest, StartTakesNoTapUntilTheThemeRouletteEnds) {
+    PlayerMatchScreen* m = open(19, 1);
+    run(0.5);
+    tap_node(*m->StartButton());
+    run(3.0);
+    tap_node(*m->StartButton());  // visible, but the roulettes still run
+    run(0.5);
+    EXPECT_EQ(versus(m), nullptr);
+    run(ready_at(19) - 4.0);
+    tap_node(*m->StartButton());
+    run(0.1);
+    EXPECT_EQ(versus(m), nullptr);  // the tap effect, then 0.2 s
+    run(0.15);
+    EXPECT_NE(versus(m), nullptr);
+}
+
+TEST_F(MatchScreenTest, VersusSwitchesOnceToTheDrawnRoomAfterTwoAndAHalfSeconds) {
+    PlayerMatchScreen* m = open(20, 1);  // theme 1
+    run(ready_at(20));
+    tap_node(*m->StartButton());
+    run(0.25);
+    VSScreen* vs = versus(m);
+    ASSERT_NE(vs, nullptr);
+    const int switches = InterstitialCTR;
+    // Step to the frame in which the versus screen asks for the room; a back key then (the
+    // hub's own, which leaves for the title screen) makes no second switch.
+    for (int i = 0; i < 300 && !engine().scene_change_pending(); ++i) engine().frame();
+    ASSERT_TRUE(engine().scene_change_pending());
+    engine().back_key();
+    run(0.5);
+    EXPECT_EQ(InterstitialCTR, switches + 1);
+    const std::string room = room_of(RunningView);
+    EXPECT_TRUE(root_kind() == room || root_name() == room) << root_kind() << " / " << root_name();
+}
+
+TEST_F(MatchScreenTest, VersusShowsTheStoredNamesAndSwallowsTouches) {
+    PlayerMatchScreen* m = open(17, 2);
+    run(ready_at(17));
+    tap_node(*m->StartButton());
+    run(0.25);
+    VSScreen* vs = versus(m);
+    ASSERT_NE(vs, nullptr);
+    EXPECT_EQ(vs->OpponentAvatar()->file(), StoreKey("Avtar_Icon%d.png", getUDint("OpponentAvtar")));
+    run(0.75);  // the avatars have parted to their corners
+    EXPECT_FLOAT_EQ(vs->PlayerAvatar()->position().x, 153);
+    EXPECT_FLOAT_EQ(vs->OpponentAvatar()->position().y, 224);
+    // A tap where a theme tile lies beneath reaches no tile.
+    tap_node(*m->ThemeTile(1));
+    run(0.3);
+    EXPECT_EQ(RunningView, 3);
+}
+
+TEST_F(MatchScreenTest, ChangeThemeMovesTheFrameAndRefusesNonThemes) {
+    PlayerMatchScreen* m = open(17, 1);  // theme 3
+    run(ready_at(17));
+    m->ChangeTheme(5);
+    EXPECT_EQ(RunningView, 5);
+    EXPECT_EQ(m->ThemeTile(5)->tag(), 1);
+    EXPECT_EQ(m->ThemeTile(3)->tag(), -1);
+    for (int bad : {0, 6, -1}) {
+        m->ChangeTheme(bad);
+        EXPECT_EQ(RunningView, 5);
+    }
+}
+
+}  // namespace
