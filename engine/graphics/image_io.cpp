@@ -188,7 +188,23 @@ void on_png_error(png_structp png, png_const_charp message) {
 }
 void on_png_warning(png_structp, png_const_charp) {}
 
-bool png_encode(std::FILE* f, int w, int h, bool alpha, unsigned char** rows, char* message) {
+// One picture row as PNG bytes: straight RGBA, or RGB as composed over black (a premultiplied
+// colour is the colour over black).
+void png_row(const std::uint32_t* src, int w, bool alpha, unsigned char* dst) {
+    for (int x = 0; x < w; ++x) {
+        const std::uint32_t p = src[x];
+        if (alpha) {
+            const Color4 c = Bitmap::unpack(p);
+            *dst++ = c.r, *dst++ = c.g, *dst++ = c.b, *dst++ = c.a;
+        } else {
+            *dst++ = static_cast<unsigned char>(p >> 16), *dst++ = static_cast<unsigned char>(p >> 8),
+            *dst++ = static_cast<unsigned char>(p);
+        }
+    }
+}
+
+// Rows are converted one at a time into `row` (no copy of the whole picture).
+bool png_encode(std::FILE* f, const Bitmap& bitmap, bool alpha, std::vector<unsigned char>& row, char* message) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, message, on_png_error, on_png_warning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -200,16 +216,21 @@ bool png_encode(std::FILE* f, int w, int h, bool alpha, unsigned char** rows, ch
         png_destroy_write_struct(&png, &info);
         return false;
     }
+    const int w = bitmap.width(), h = bitmap.height();
     png_init_io(png, f);
     png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Captures are large flat-coloured pictures: a fast level with the "sub" filter keeps a
-    // full-screen write within a frame budget and still compresses them well.
-    png_set_compression_level(png, 2);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    // Screens and captures are large pictures of flat colour: the fastest level without row
+    // filters is quicker than any filtered level and compresses them smaller (the long runs of
+    // one colour are what deflate finds; a filter turns edges into noise).
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
-    png_write_image(png, rows);
+    for (int y = 0; y < h; ++y) {
+        png_row(bitmap.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w), w, alpha, row.data());
+        png_write_row(png, row.data());
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -275,30 +296,14 @@ bool write_png(const Bitmap& bitmap, const std::filesystem::path& path, bool wit
         ENG_WARN("image", "not writing %s: empty picture", path.c_str());
         return false;
     }
-    const int w = bitmap.width(), h = bitmap.height(), channels = with_alpha ? 4 : 3;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * channels);
-    std::vector<unsigned char*> rows(static_cast<std::size_t>(h));
-    const std::uint32_t* src = bitmap.data();
-    unsigned char* dst = bytes.data();
-    for (std::size_t i = 0, n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h); i < n; ++i) {
-        const std::uint32_t p = src[i];
-        if (with_alpha) {
-            const Color4 c = Bitmap::unpack(p);
-            *dst++ = c.r, *dst++ = c.g, *dst++ = c.b, *dst++ = c.a;
-        } else {  // premultiplied colour is the colour over black
-            *dst++ = static_cast<unsigned char>(p >> 16), *dst++ = static_cast<unsigned char>(p >> 8),
-            *dst++ = static_cast<unsigned char>(p);
-        }
-    }
-    for (int y = 0; y < h; ++y) rows[static_cast<std::size_t>(y)] = bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * channels;
-
     File f = open_file(path, "wb");
     if (!f) {
         ENG_WARN("image", "cannot write %s", path.c_str());
         return false;
     }
+    std::vector<unsigned char> row(static_cast<std::size_t>(bitmap.width()) * (with_alpha ? 4 : 3));
     char message[256] = "out of memory";
-    if (!png_encode(f.get(), w, h, with_alpha, rows.data(), message) || std::fflush(f.get()) != 0) {
+    if (!png_encode(f.get(), bitmap, with_alpha, row, message) || std::fflush(f.get()) != 0) {
         ENG_WARN("image", "writing PNG %s failed: %s", path.c_str(), message);
         return false;
     }

@@ -6,26 +6,29 @@
 
 namespace hosts {
 
-eng::Bitmap render_frame(eng::Engine& engine, int width, int height) {
+void render_frame(eng::Engine& engine, int width, int height, eng::Bitmap& picture) {
     // A picture smaller than the design draws fewer pixels straight at its own scale; a larger
     // one is cheaper drawn at the design size and scaled once (measured in the window: 17
     // against 25 ms a frame at 432 x 936, 47 against 90 ms at 1080 x 2340).
     const eng::Size d = engine.design_size();
     const bool smaller = static_cast<float>(width) < d.width && static_cast<float>(height) < d.height;
-    return eng::render_scene(engine, width, height, smaller ? eng::Stretch::direct : eng::Stretch::via_design_size);
+    if (picture.width() != width || picture.height() != height) picture.resize(width, height);
+    // render_scene paints every pixel (black first), so the old frame needs no clearing.
+    eng::render_scene(engine, picture, smaller ? eng::Stretch::direct : eng::Stretch::via_design_size);
 }
 
-eng::Bitmap render_frame(eng::Engine& engine) {
+void render_frame(eng::Engine& engine, eng::Bitmap& picture) {
     const eng::Size size = engine.frame_size();
-    return render_frame(engine, static_cast<int>(size.width), static_cast<int>(size.height));
+    render_frame(engine, static_cast<int>(size.width), static_cast<int>(size.height), picture);
 }
 
-bool write_screen_png(eng::Engine& engine, const SimulatedHost& host, const std::filesystem::path& file) {
+bool write_screen_png(eng::Engine& engine, const SimulatedHost& host, const std::filesystem::path& file,
+                      eng::Bitmap& picture) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    eng::Bitmap screen = render_frame(engine);
-    (void)draw_overlays(screen, host);
-    return screen.write_png(file, false);
+    render_frame(engine, picture);
+    (void)draw_overlays(picture, host);
+    return picture.write_png(file, false);
 }
 
 }  // namespace hosts

@@ -120,11 +120,11 @@ public:
     // scaled down afterwards.
     void present() {
         if (eng::Engine* engine = session_.engine(); engine && !session_.in_background())
-            frame_ = hosts::render_frame(*engine, width_, height_);
+            hosts::render_frame(*engine, width_, height_, frame_);
         if (frame_.empty()) return;
-        eng::Bitmap shown = frame_;
-        buttons_ = hosts::draw_overlays(shown, session_.host());
-        SDL_UpdateTexture(texture_, nullptr, shown.data(), shown.stride());
+        shown_ = frame_;  // same size: the copy reuses the pixels
+        buttons_ = hosts::draw_overlays(shown_, session_.host());
+        SDL_UpdateTexture(texture_, nullptr, shown_.data(), shown_.stride());
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
@@ -167,7 +167,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;  // of the window, in pixels
-    eng::Bitmap frame_;
+    eng::Bitmap frame_;  // the game's last frame (kept while in the background)
+    eng::Bitmap shown_;  // the frame with the host's overlays
     std::vector<hosts::AlertButton> buttons_;
     bool pressed_ = false;
 };

@@ -139,7 +139,7 @@ std::optional<ScriptError> ScriptRunner::run_one(const Command& c) {
         case Op::shot: {
             if (!engine) return fail("no frame to shoot: the game has not started");
             const fs::path file = output_path(c.text);
-            if (!write_screen_png(*engine, session_.host(), file)) return fail("cannot write '" + file.string() + "'");
+            if (!write_screen_png(*engine, session_.host(), file, screen_)) return fail("cannot write '" + file.string() + "'");
             break;
         }
         case Op::tree:

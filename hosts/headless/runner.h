@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/graphics/bitmap.h"
 #include "hosts/common/script.h"
 
 namespace eng {
@@ -32,6 +33,7 @@ private:
 
     Session& session_;
     std::filesystem::path shots_dir_;
+    eng::Bitmap screen_;  // the shots' picture, kept between shots
 };
 
 // The first visible sprite showing `image` (its file, or a path ending in it), topmost first:
