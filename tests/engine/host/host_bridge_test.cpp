@@ -30,6 +30,35 @@ TEST(InProcessHost, RegisteredMethodsRunAndEveryCallIsLogged) {
                                      ".ShowBanner ()V [] (missing)\n");
 }
 
+TEST(InProcessHost, TheLogKeepsTheLastCallsAndCountsTheRestPerMethod) {
+    InProcessHost host(3);
+    host.register_method(kAd, "HideBanner", "()V", [](const auto&) { return std::nullopt; });
+    for (int i = 0; i < 5; ++i) host.call_static(kAd, "HideBanner", "()V");
+    host.call_static(kAd, "ShowBanner", "()V");  // missing
+    host.call_static(kAd, "ShowRewardAd", kStringToVoid, {"a"});
+    host.call_static(kAd, "ShowRewardAd", kStringToVoid, {"b"});
+    host.call_static(kAd, "ShowRewardAd", kStringToVoid, {"c"});
+    const std::vector<HostCall> last = {{kAd, "ShowRewardAd", kStringToVoid, {"a"}, false},
+                                        {kAd, "ShowRewardAd", kStringToVoid, {"b"}, false},
+                                        {kAd, "ShowRewardAd", kStringToVoid, {"c"}, false}};
+    EXPECT_EQ(host.calls(), last);
+    EXPECT_EQ(host.dropped_calls(), 6u);
+    EXPECT_EQ(host.dump_calls(), "# 6 earlier calls not kept (the last 3 follow):\n"
+                                 "# 5 x " + kAd + ".HideBanner ()V\n"
+                                 "# 1 x " + kAd + ".ShowBanner ()V (missing)\n" +
+                                 kAd + ".ShowRewardAd (Ljava/lang/String;)V [\"a\"] (missing)\n" +
+                                 kAd + ".ShowRewardAd (Ljava/lang/String;)V [\"b\"] (missing)\n" +
+                                 kAd + ".ShowRewardAd (Ljava/lang/String;)V [\"c\"] (missing)\n");
+    host.clear_calls();
+    host.call_static(kAd, "HideBanner", "()V");
+    EXPECT_EQ(host.dump_calls(), kAd + ".HideBanner ()V []\n") << "clearing forgets the dropped counts too";
+
+    InProcessHost counts_only(0);
+    counts_only.call_static(kAd, "HideBanner", "()V");
+    EXPECT_TRUE(counts_only.calls().empty());
+    EXPECT_EQ(counts_only.dropped_calls(), 1u);
+}
+
 TEST(InProcessHost, TheStringVariantReturnsTheHandlersAnswerOrNothingWhenMissing) {
     InProcessHost host;
     const std::string alert = java_class_path(java_alert_class);
