@@ -97,6 +97,7 @@ void Sprite::paint_texture(DrawContext& ctx, Texture& texture, Size size, bool f
         }
         cairo_set_matrix(cr, &full);
         filter = CAIRO_FILTER_NEAREST;
+        image = texture.copy_view(image);
     }
     // Large transparent margins are left out (only when they are worth a clip).
     if (bounds.size.width * bounds.size.height < 0.9f * static_cast<float>(texture.width()) * static_cast<float>(texture.height())) {

@@ -13,13 +13,18 @@
 namespace eng {
 
 namespace {
-// An opaque picture is handed to Cairo as RGB24 (same memory layout): Cairo then copies it
-// instead of blending.
-cairo_surface_t* wrap(Bitmap& b, bool opaque) {
+// Every picture is handed to Cairo as ARGB32: scaled and rotated drawing of ARGB32 sources
+// takes the 2D library's vector path, about four times faster than its scalar fetch of RGB24.
+// An opaque picture also gets an RGB24 view of the same memory for unscaled drawing, which
+// Cairo copies instead of blending. Both give the same pixels: alpha is 255 everywhere.
+cairo_surface_t* wrap(Bitmap& b, cairo_format_t format) {
     if (b.empty()) return nullptr;
-    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(b.data()),
-                                               opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, b.width(),
-                                               b.height(), b.stride());
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(b.data()), format, b.width(), b.height(),
+                                               b.stride());
+}
+void destroy(cairo_surface_t*& s) {
+    if (s) cairo_surface_destroy(s);
+    s = nullptr;
 }
 // Engine-thread only, like all drawing; atomic so that separate engines on separate threads
 // (tests) stay well-defined.
@@ -58,7 +63,8 @@ void Texture::adopt(Bitmap pixels) {
     opaque_ = !spans_.empty() && spans_.size() == static_cast<std::size_t>(h) &&
               std::all_of(spans_.begin(), spans_.end(), [w](const Span& sp) { return sp.opaque && sp.length == w; });
     bounds_ = x1 < 0 ? Rect{} : Rect{float(x0), float(y0), float(x1 - x0 + 1), float(y1 - y0 + 1)};
-    surface_ = wrap(pixels_, opaque_);
+    surface_ = wrap(pixels_, CAIRO_FORMAT_ARGB32);
+    copy_surface_ = opaque_ ? wrap(pixels_, CAIRO_FORMAT_RGB24) : nullptr;
 }
 
 std::span<const Texture::Span> Texture::row_spans(int y) const {
@@ -75,9 +81,13 @@ Texture::Texture(std::string name, Bitmap pixels)
     adopt(std::move(pixels));
 }
 
-Texture::~Texture() {
-    if (tinted_surface_) cairo_surface_destroy(tinted_surface_);
-    if (surface_) cairo_surface_destroy(surface_);
+Texture::~Texture() { drop_surfaces(); }
+
+void Texture::drop_surfaces() {
+    destroy(tinted_copy_surface_);
+    destroy(tinted_surface_);
+    destroy(copy_surface_);
+    destroy(surface_);
 }
 
 std::size_t Texture::decoded_bytes() const {
@@ -87,9 +97,7 @@ std::size_t Texture::decoded_bytes() const {
 
 void Texture::release_pixels() {
     if (path_.empty()) return;
-    if (tinted_surface_) cairo_surface_destroy(tinted_surface_);
-    if (surface_) cairo_surface_destroy(surface_);
-    tinted_surface_ = surface_ = nullptr;
+    drop_surfaces();
     pixels_ = Bitmap();
     tinted_pixels_ = Bitmap();
 }
@@ -112,8 +120,9 @@ cairo_surface_t* Texture::tinted(Color3 tint) {
     last_use_ = next_use();
     if (tinted_surface_ && tint == tint_) return tinted_surface_;
     if (!surface()) return nullptr;
-    if (tinted_surface_) cairo_surface_destroy(tinted_surface_);
-    tinted_pixels_.resize(width_, height_);
+    destroy(tinted_copy_surface_);
+    destroy(tinted_surface_);
+    if (tinted_pixels_.width() != width_ || tinted_pixels_.height() != height_) tinted_pixels_.resize(width_, height_);
     const std::uint32_t* src = pixels_.data();
     std::uint32_t* dst = tinted_pixels_.data();
     // Premultiplied channels scale the same way as straight ones.
@@ -123,9 +132,16 @@ cairo_surface_t* Texture::tinted(Color3 tint) {
         dst[i] = (p & 0xff000000u) | (mul((p >> 16) & 0xff, tint.r) << 16) | (mul((p >> 8) & 0xff, tint.g) << 8) |
                  mul(p & 0xff, tint.b);
     }
-    tinted_surface_ = wrap(tinted_pixels_, opaque_);
+    tinted_surface_ = wrap(tinted_pixels_, CAIRO_FORMAT_ARGB32);
+    tinted_copy_surface_ = opaque_ ? wrap(tinted_pixels_, CAIRO_FORMAT_RGB24) : nullptr;
     tint_ = tint;
     return tinted_surface_;
+}
+
+cairo_surface_t* Texture::copy_view(cairo_surface_t* pixels) const {
+    if (pixels && pixels == surface_ && copy_surface_) return copy_surface_;
+    if (pixels && pixels == tinted_surface_ && tinted_copy_surface_) return tinted_copy_surface_;
+    return pixels;
 }
 
 TextureCache::TextureCache(Engine& engine) : engine_(engine) {}

@@ -64,16 +64,21 @@ public:
     // Translucent pixels / pixels that are not fully transparent (0 when none).
     [[nodiscard]] float translucent_share() const { return translucent_share_; }
 
-    // The decoded picture as a Cairo image surface (premultiplied ARGB32), owned by the texture.
+    // The decoded picture as a Cairo image surface (premultiplied ARGB32, also when opaque: that
+    // is the 2D library's fast format for scaled and rotated drawing), owned by the texture.
     // nullptr when the file turns out to be corrupt: logged once, the texture then draws nothing
     // but keeps the header's size.
     [[nodiscard]] cairo_surface_t* surface();
     // The picture with each pixel's colour multiplied by `tint` (white: surface() itself). The
     // last tint is kept, so a flash of one colour costs one conversion.
     [[nodiscard]] cairo_surface_t* tinted(Color3 tint);
+    // For unscaled, unrotated drawing: an opaque picture's surface() or tinted() result seen as
+    // RGB24 (the same memory), which Cairo copies rather than blends; anything else unchanged.
+    [[nodiscard]] cairo_surface_t* copy_view(cairo_surface_t* pixels) const;
 
 private:
     void adopt(Bitmap pixels);  // takes decoded pixels: bounds, opacity, surface
+    void drop_surfaces();
 
     std::string name_;
     std::filesystem::path path_;
@@ -87,8 +92,10 @@ private:
     std::vector<std::uint32_t> row_first_span_;  // height + 1 entries into spans_
     Bitmap pixels_;
     cairo_surface_t* surface_ = nullptr;
+    cairo_surface_t* copy_surface_ = nullptr;  // RGB24 view of pixels_ when opaque
     Bitmap tinted_pixels_;
     cairo_surface_t* tinted_surface_ = nullptr;
+    cairo_surface_t* tinted_copy_surface_ = nullptr;
     Color3 tint_;
     std::uint64_t last_use_ = 0;
 };
