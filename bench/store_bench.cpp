@@ -49,4 +49,19 @@ void BM_Get(benchmark::State& state) {
 }
 BENCHMARK(BM_Get)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
+// Opening a store at launch, with its full integrity check: a player's store after every room
+// has been visited holds a few thousand keys (prices, locks and purchases of each room).
+void BM_OpenCheckedStore(benchmark::State& state) {
+    BenchFile file;
+    {
+        auto store = eng::SqliteStore::open(file.dir / "store.db");
+        for (int n = 0; n < state.range(0); ++n)
+            store->set_int("LockPrice_" + std::to_string(1 + n % 5) + "_" + std::to_string(n / 5 % 20) + "_" +
+                               std::to_string(n / 100),
+                           n);
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(eng::SqliteStore::open(file.dir / "store.db"));
+}
+BENCHMARK(BM_OpenCheckedStore)->Arg(3000)->Arg(20000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
 }  // namespace

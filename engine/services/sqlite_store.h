@@ -13,15 +13,31 @@
 // (a second copy of the game) finds it busy, logs that, and keeps its values in memory
 // without touching the file.
 //
+// Open checks, made before anything is written to the file, so that a file set aside is the
+// file as it was found:
+//  - the full integrity check (it also sees keys out of order, which the quick check does not;
+//    the whole open of a 3000-key store takes under a millisecond, see bench_store);
+//  - the shape of the table `entries`: columns key TEXT (primary key, not null), kind INTEGER
+//    (not null) and value, nothing else.
 // A file that is corrupt or not a database is moved aside under a dated name (never
-// overwritten, never deleted) with one log line, and the store starts empty. When no file can
-// be used at all the store keeps its values in memory and says so in the log.
+// overwritten, never deleted) with one log line, and the store starts empty. A database whose
+// `entries` table has another shape is moved aside the same way, and the rows it holds in our
+// three columns (key, kind, value) are carried into the new file, so neither the file nor the
+// player's values are lost and new values are saved again.
+// A file that can be read but not written (a read-only file or folder) is opened read-only:
+// its values are used, new values are kept in memory for this run, and the log says so once.
+// When no file can be used at all the store keeps its values in memory and says so in the log.
 // A set that cannot be written (a full disk) is logged and kept in memory, so this run still
 // reads it; it is written with the next set that succeeds, or when the store closes.
+//
+// Rows are read back only as this code writes them: an int or float row whose stored integer
+// does not fit 32 bits, a row whose value has the wrong storage type, or a row of an unknown
+// kind reads as absent (the caller's default), with one log line per key.
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "engine/services/key_value_store.h"
 
@@ -43,22 +59,29 @@ public:
     [[nodiscard]] std::vector<std::pair<std::string, StoreValue>> entries() const override;
 
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
-    // False when the values live in memory only because no file could be used.
-    [[nodiscard]] bool persistent() const { return persistent_; }
+    // How the values are kept: in the file; read from a file that cannot be written (new
+    // values live in memory); or in memory only, because no file could be used.
+    enum class Backing { file, read_only_file, memory };
+    [[nodiscard]] Backing backing() const { return backing_; }
+    // True when new values reach the file.
+    [[nodiscard]] bool persistent() const { return backing_ == Backing::file; }
 
 private:
     struct Connection;
-    SqliteStore(std::filesystem::path file, std::unique_ptr<Connection> connection, bool persistent);
+    SqliteStore(std::filesystem::path file, std::unique_ptr<Connection> connection, Backing backing);
+    // With mutex_ held: one log line per key whose row cannot be read.
+    void report_unreadable(std::string_view key, const char* why) const;
 
     // Both with mutex_ held.
     [[nodiscard]] bool write(std::string_view key, const StoreValue& value);
     void write_unsaved();
 
     std::filesystem::path file_;
-    bool persistent_;
+    Backing backing_;
     mutable std::mutex mutex_;  // guards every use of the connection
     std::unique_ptr<Connection> db_;
     std::map<std::string, StoreValue, std::less<>> unsaved_;  // sets not yet written
+    mutable std::set<std::string, std::less<>> reported_;     // keys whose bad row was logged
 };
 
 }  // namespace eng
