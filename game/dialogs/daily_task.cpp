@@ -1,5 +1,6 @@
 #include "game/dialogs/daily_task.h"
 
+#include "game/shell/daily_progress.h"
 #include "game/shell/store.h"
 
 namespace {
@@ -14,3 +15,7 @@ void DailyTask::INCDailyC(int id, int n) {
 void DailyTask::NULLDailyC(int id) { setUDint(counter_key(id), 0); }
 
 int DailyTask::Count(int id) { return getUDint(counter_key(id)); }
+
+static_assert(kEarnGemsTask == EarnGems, "the shell's id of EarnGems is the daily tasks' own");
+
+void CountDailyProgress(int task, int n) { DailyTask::INCDailyC(task, n); }
