@@ -1,0 +1,94 @@
+// The game's own screens as a player sees them on a 1080 x 2340 phone: the game launched on
+// that frame (its screen fit scales every scene root by (1, 0.82)), walked there by a headless
+// script as `./dev demo` walks it, then drawn at the design size, 640 x 1136, which is what the
+// window and the shots draw before the one stretch to the device.
+//   BM_Screen/title      the title screen once its entrance has settled
+//   BM_Screen/settings   the settings dialog over it
+//   BM_Screen/room       (not yet: see kRoomScript)
+// Textures are decoded by a warm-up frame, so the figures are steady-state costs.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/graphics/bitmap.h"
+#include "engine/graphics/renderer.h"
+#include "game/shell/game_app.h"
+#include "hosts/common/options.h"
+#include "hosts/common/script.h"
+#include "hosts/common/session.h"
+#include "hosts/headless/runner.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kDesignWidth = 640, kDesignHeight = 1136;
+
+// The game on a phone-sized frame, walked by a script; its data in a folder of its own.
+struct Walked {
+    fs::path dir;
+    std::unique_ptr<hosts::Session> session;
+    std::string error;
+
+    explicit Walked(const char* script) {
+        dir = fs::temp_directory_path() / ("bench-screens-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        hosts::SessionOptions o;
+        o.device = {1080, 2340};
+        o.data_dir = dir / "data";
+        o.assets.push_back(hosts::default_assets_dir());
+        o.seed = 1;
+        o.time = eng::LocalTime{2026, 1, 15, 12, 0, 0};
+        o.say = [](const std::string&) {};
+        const eng::LogSink previous = eng::set_log_sink([](eng::LogLevel, std::string_view, std::string_view) {});
+        session = std::make_unique<hosts::Session>(o, [](const eng::Services& s) { return std::make_unique<GameApp>(s); });
+        session->start();
+        auto parsed = hosts::parse_script(script);
+        if (auto* bad = std::get_if<hosts::ScriptError>(&parsed)) {
+            error = bad->to_string();
+        } else {
+            hosts::ScriptRunner runner(*session, dir);
+            if (auto failed = runner.run(std::get<std::vector<hosts::Command>>(parsed))) error = failed->to_string();
+        }
+        eng::set_log_sink(previous);
+    }
+    ~Walked() {
+        session.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+void BM_Screen(benchmark::State& state, const char* script) {
+    Walked walked(script);
+    eng::Engine* engine = walked.session->engine();
+    if (!walked.error.empty() || !engine) {
+        state.SkipWithError(walked.error.empty() ? "the game did not start" : walked.error.c_str());
+        return;
+    }
+    eng::Bitmap picture(kDesignWidth, kDesignHeight);
+    eng::render_scene(*engine, picture);  // decodes every texture once
+    for (auto _ : state) {
+        eng::render_scene(*engine, picture);
+        benchmark::DoNotOptimize(picture.data());
+    }
+}
+
+// The same walks as tools/demo.script.
+constexpr const char* kTitleScript = "wait 3\n";
+constexpr const char* kSettingsScript = "wait 3\ntap-image PATP_Setting.png\nwait 2\n";
+// TODO(room): a dressing room is not reachable yet (the hub's Play and the rooms are still
+// placeholders). Once a room is, its walk goes here and the row below is switched on:
+//   constexpr const char* kRoomScript = "wait 3\ntap-image MS_play.png\nwait 3\n...";
+//   BENCHMARK_CAPTURE(BM_Screen, room, kRoomScript)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_Screen, title, kTitleScript)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, settings, kSettingsScript)->Unit(benchmark::kMillisecond);
+
+}  // namespace
