@@ -1,11 +1,16 @@
 // dressup-desktop: the game in an SDL2 window at a phone's frame size. The engine draws each
-// frame in software; the window shows it through one streaming texture. The mouse is the
+// frame in software at the window's size; the window shows it by copying it into the window's
+// own surface (SDL's framebuffer acceleration off: no GL context, no texture upload, and none
+// of a software GL's start-up time and memory). The mouse is the
 // finger, Escape and Backspace are the back key, losing the focus sends the app to the
 // background. The phone host's services are simulated on screen (hosts/common/sim_host.h).
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -27,6 +32,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+const auto kStarted = std::chrono::steady_clock::now();  // as the program starts, before main
 
 constexpr const char* kUsage =
     "usage: dressup-desktop [options]\n"
@@ -56,21 +63,28 @@ double fit_zoom(const hosts::DeviceSize& device) {
     return std::min(1.0, std::min(zx, zy));
 }
 
-// What the renderer shows now, as a picture of the window.
-eng::Bitmap read_window(SDL_Renderer* renderer) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    eng::Bitmap shot(w, h);
-    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot.data(), shot.stride());
+// What the window shows now, as a picture (opaque).
+eng::Bitmap read_window(SDL_Window* window) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return {};
+    eng::Bitmap shot(surface->w, surface->h);
+    if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, shot.data(), shot.stride()) != 0)
+        return {};
+    for (int i = 0, n = shot.width() * shot.height(); i < n; ++i) shot.data()[i] |= 0xff000000u;
     return shot;
+}
+
+// Our pixels are ARGB32 words, which is how SDL names ARGB8888; a window surface of 32-bit
+// words that ignores alpha (XRGB8888) takes them as they are, any other layout is converted.
+bool same_layout(const SDL_Surface& s) {
+    return s.format->format == SDL_PIXELFORMAT_ARGB8888 || s.format->format == SDL_PIXELFORMAT_RGB888;
 }
 
 class Window {
 public:
     Window(hosts::Session& session, double zoom) : session_(session), zoom_(zoom) {}
     ~Window() {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
     }
 
@@ -78,12 +92,10 @@ public:
         const auto& d = session_.options().device;
         width_ = std::max(1, static_cast<int>(std::lround(d.width * zoom_)));
         height_ = std::max(1, static_cast<int>(std::lround(d.height * zoom_)));
+        // Asked before the window exists: SDL decides how a window surface is backed once.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         window_ = SDL_CreateWindow("Dress-up", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, 0);
-        if (!window_) return false;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) return false;
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-        return texture_ != nullptr;
+        return window_ != nullptr && SDL_GetWindowSurface(window_) != nullptr;
     }
 
     // Handles one event; false when the window was closed.
@@ -122,17 +134,48 @@ public:
         if (eng::Engine* engine = session_.engine(); engine && !session_.in_background())
             hosts::render_frame(*engine, width_, height_, frame_);
         if (frame_.empty()) return;
-        shown_ = frame_;  // same size: the copy reuses the pixels
-        buttons_ = hosts::draw_overlays(shown_, session_.host());
-        SDL_UpdateTexture(texture_, nullptr, shown_.data(), shown_.stride());
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        // The overlays go on a copy: in the background the game's last frame is shown again.
+        const hosts::SimulatedHost& host = session_.host();
+        const eng::Bitmap* shown = &frame_;
+        buttons_.clear();
+        if (host.banner_shown() || host.card() || !host.pending_alerts().empty()) {
+            shown_ = frame_;  // same size: the copy reuses the pixels
+            buttons_ = hosts::draw_overlays(shown_, host);
+            shown = &shown_;
+        }
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);  // may be new after a window change
+        if (!surface) return;
+        copy_to(*shown, *surface);
+        SDL_UpdateWindowSurface(window_);
+        if (!first_shown_) {
+            first_shown_ = true;
+            // Wall time and this process's processor time: on a busy machine they differ a lot.
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kStarted);
+            std::printf("dressup-desktop: first frame shown %lld ms after start (%ld ms of processor time)\n",
+                        static_cast<long long>(ms.count()), static_cast<long>(std::clock() * 1000 / CLOCKS_PER_SEC));
+            std::fflush(stdout);
+        }
     }
 
-    [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
+    [[nodiscard]] SDL_Window* window() const { return window_; }
 
 private:
+    static void copy_to(const eng::Bitmap& picture, SDL_Surface& surface) {
+        const int w = std::min(picture.width(), surface.w), h = std::min(picture.height(), surface.h);
+        if (!same_layout(surface)) {
+            (void)SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, picture.data(), picture.stride(),
+                                    surface.format->format, surface.pixels, surface.pitch);
+            return;
+        }
+        if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return;
+        auto* dst = static_cast<unsigned char*>(surface.pixels);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(dst + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.pitch),
+                        picture.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width()),
+                        static_cast<std::size_t>(w) * 4);
+        if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+    }
+
     void mouse(const SDL_Event& e) {
         if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) return;
         const int wx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
@@ -164,13 +207,12 @@ private:
     hosts::Session& session_;
     double zoom_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;  // of the window, in pixels
     eng::Bitmap frame_;  // the game's last frame (kept while in the background)
     eng::Bitmap shown_;  // the frame with the host's overlays
     std::vector<hosts::AlertButton> buttons_;
     bool pressed_ = false;
+    bool first_shown_ = false;
 };
 
 }  // namespace
@@ -269,7 +311,7 @@ int main(int argc, char** argv) {
         }
         if (!opt.shot.empty()) {
             window.present();
-            if (!read_window(window.renderer()).write_png(opt.shot, false)) status = 1;
+            if (!read_window(window.window()).write_png(opt.shot, false)) status = 1;
         }
     }
     SDL_Quit();
