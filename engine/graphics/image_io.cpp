@@ -88,18 +88,21 @@ std::optional<Bitmap> decode_png(const std::filesystem::path& path) {
         png_image_free(&img);
         return std::nullopt;
     }
-    img.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, rgba.data(), 0, nullptr)) {
+    // Straight-alpha pixels straight into the bitmap, in the byte order of its 0xAARRGGBB words,
+    // then premultiplied in place (as Bitmap::pack rounds; opaque pixels are left alone).
+    img.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    Bitmap out(static_cast<int>(img.width), static_cast<int>(img.height));
+    if (!png_image_finish_read(&img, nullptr, out.data(), 0, nullptr)) {
         ENG_WARN("image", "corrupt PNG %s: %s", path.c_str(), img.message);
         png_image_free(&img);
         return std::nullopt;
     }
-    Bitmap out(static_cast<int>(img.width), static_cast<int>(img.height));
-    std::uint32_t* dst = out.data();
-    for (std::size_t i = 0, n = rgba.size() / 4; i < n; ++i) {
-        const unsigned char* p = &rgba[i * 4];
-        dst[i] = Bitmap::pack(Color4{p[0], p[1], p[2], p[3]});
+    std::uint32_t* px = out.data();
+    for (std::size_t i = 0, n = static_cast<std::size_t>(out.width()) * static_cast<std::size_t>(out.height()); i < n; ++i) {
+        const std::uint32_t p = px[i], a = p >> 24;
+        if (a == 255) continue;
+        auto pm = [a](std::uint32_t v) { return (v * a + 127) / 255; };
+        px[i] = a == 0 ? 0u : (a << 24) | (pm((p >> 16) & 0xff) << 16) | (pm((p >> 8) & 0xff) << 8) | pm(p & 0xff);
     }
     return out;
 }
