@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+#include "game/layer_openers.h"
+
 namespace hosts {
 namespace {
 
@@ -36,6 +38,7 @@ constexpr std::array kCommands{
     CommandForm<Op>{"tree", Op::tree, "s", "tree FILE"},
     CommandForm<Op>{"store", Op::store, "s", "store FILE"},
     CommandForm<Op>{"calls", Op::calls, "s", "calls FILE"},
+    CommandForm<Op>{"open", Op::open, "s", "open NAME"},
 };
 
 constexpr std::array kHostCommands{
@@ -142,6 +145,9 @@ std::variant<Command, ScriptError, std::monostate> parse_line(std::string_view l
         if (form.name != name) continue;
         cmd.op = form.op;
         if (auto err = read_args(form.args, words, form.usage, cmd)) return fail(*err);
+        // The layer names are the game's own table: a misspelt one stops the script before it runs.
+        if (form.op == Op::open && !FindLayerOpener(cmd.text))
+            return fail("'" + cmd.text + "': no such layer (open " + LayerOpenerNames() + ")");
         return cmd;
     }
     return fail("unknown command '" + std::string(name) + "'");

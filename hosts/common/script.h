@@ -11,7 +11,7 @@ namespace hosts {
 
 enum class Op {
     wait, frames, tap, drag, down, move, up, back, tap_image, reward,
-    host, background, foreground, shot, tree, store, calls,
+    host, background, foreground, shot, tree, store, calls, open,
 };
 
 // The host callbacks a script can fire (`host NAME ARGS`) and the simulated host's settings.

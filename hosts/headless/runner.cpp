@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/host/in_process_host.h"
 #include "engine/services/key_value_store.h"
+#include "game/layer_openers.h"
 #include "hosts/common/dumps.h"
 #include "hosts/common/frame.h"
 #include "hosts/common/session.h"
@@ -148,6 +149,10 @@ std::optional<ScriptError> ScriptRunner::run_one(const Command& c) {
             break;
         case Op::store:
             if (auto err = write_text(c.text, dump_store(*session_.services().store))) return fail(*err);
+            break;
+        case Op::open:
+            if (std::string err = OpenLayerByName(engine ? engine->running_scene() : nullptr, c.text); !err.empty())
+                return fail(err);
             break;
         case Op::calls:
             if (auto err = write_text(c.text, session_.bridge().dump_calls())) return fail(*err);

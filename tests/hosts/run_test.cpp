@@ -128,6 +128,16 @@ TEST_F(HostRun, HostCallbacksReachTheGameOnTheNextFrame) {
     EXPECT_EQ(after.find("NotARewardKey"), std::string::npos);
 }
 
+// `open NAME` adds the layer to the running scene's root at z 100, as its opener would.
+TEST_F(HostRun, OpenAddsTheNamedLayerToTheRunningScenesRoot) {
+    ASSERT_EQ(headless("wait 3\nopen SettingPopup\nframes 1\ntree tree.txt\n"), 0) << file("err.txt");
+    const std::string tree = output("tree.txt");
+    const auto at = tree.find("\n    SettingPopup ");  // a child of the scene's root layer
+    ASSERT_NE(at, std::string::npos) << tree;
+    const std::string line = tree.substr(at + 1, tree.find('\n', at + 1) - at - 1);
+    EXPECT_NE(line.find(" z=100 "), std::string::npos) << line;
+}
+
 TEST_F(HostRun, SameSeedAndTimeGiveTheSameRun) {
     const std::string walk = "wait 3\ntap 320 300\nwait 1\ntree -\nstore -\n";
     ASSERT_EQ(headless(walk, "--seed 7 --time '2026-03-01 09:30:00'"), 0);

@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptAccepts, testing::Values(
     Good{"tree out/tree.txt", Op::tree, {}, "out/tree.txt"},
     Good{"store -", Op::store, {}, "-"},
     Good{"calls calls.txt", Op::calls, {}, "calls.txt"},
+    Good{"open SettingPopup", Op::open, {}, "SettingPopup"},
     Good{"host rect 1", Op::host, {1}, ""},
     Good{"host alert alert-1 -2", Op::host, {-2}, "alert-1"},
     Good{"host reward-mode never", Op::host, {}, "never"}));
@@ -107,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptRejects, testing::Values(
     Bad{"host rect 2", 1, "'2': expected 0 or 1"},
     Bad{"host alert alert-1 x", 1, "'x' is not a number (host alert ID WHICH)"},
     Bad{"host alert alert-1 -1.5", 1, "'-1.5': expected a whole number"},
-    Bad{"host reward-mode sometimes", 1, "'sometimes': reward mode is pay or never"}));
+    Bad{"host reward-mode sometimes", 1, "'sometimes': reward mode is pay or never"},
+    Bad{"open", 1, "expected 1 argument (open NAME), got 0"},
+    Bad{"frames 1\nopen settingpopup", 2, "'settingpopup': no such layer (open SettingPopup)"}));
 
 }  // namespace

@@ -1,0 +1,52 @@
+// The layers `open NAME` can add, one row each. Each row does what the layer's own opener does
+// after creating it: add it to the opener at z 100, and call what the opener calls next.
+#include "game/layer_openers.h"
+
+#include <array>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "game/dialogs/setting_popup.h"
+
+namespace {
+
+constexpr int kLayerZ = 100;
+
+// The plain opener: create, add at z 100.
+template <class L>
+bool AddLayer(eng::Node& root) {
+    auto layer = L::create();
+    if (!layer) return false;
+    root.add_child(layer, kLayerZ);
+    return true;
+}
+
+constexpr std::array kLayerOpeners = {
+    LayerOpenerRow{"SettingPopup", &AddLayer<SettingPopup>},
+};
+
+}  // namespace
+
+const LayerOpenerRow* FindLayerOpener(std::string_view name) {
+    for (const LayerOpenerRow& row : kLayerOpeners)
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+std::string LayerOpenerNames() {
+    std::string names;
+    for (const LayerOpenerRow& row : kLayerOpeners) {
+        if (!names.empty()) names += ", ";
+        names += row.name;
+    }
+    return names;
+}
+
+std::string OpenLayerByName(eng::Scene* running, std::string_view name) {
+    const LayerOpenerRow* row = FindLayerOpener(name);
+    if (!row) return "no layer named '" + std::string(name) + "' (known: " + LayerOpenerNames() + ")";
+    if (!running || running->children().empty()) return "the running scene has no root layer to open it on";
+    if (!row->open(*running->children().front())) return "'" + std::string(name) + "' failed its set-up";
+    ENG_LOG("open", "%s", std::string(name).c_str());
+    return {};
+}
