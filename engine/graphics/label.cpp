@@ -13,7 +13,7 @@ namespace eng {
 
 namespace {
 constexpr float kMinFontSize = 1.0f;
-constexpr float kShrinkStep = 0.97f;  // per retry once the proportional guess still overflows
+constexpr float kSizeTolerance = 2e-3f;  // shrink-to-fit stops within 0.2 % of the largest size
 constexpr float kFitSlack = 1e-3f;    // float noise allowed when comparing with the box
 }  // namespace
 
@@ -99,35 +99,81 @@ void Label::enable_shadow(Color4 c, Vec2 offset, int blur) {
 
 void Label::enable_bold() { bold_ = true; }
 
+void Label::set_wrap(bool on) {
+    wrap_ = on;
+    relayout();
+}
+
 void Label::set_line_spacing(float extra_points) {
     line_spacing_ = extra_points;
     relayout();
 }
 
-Size Label::layout_at(float size, std::vector<Glyph>& out) const {
+Label::Shaped Label::shape() const {
+    Shaped shaped;
+    shaped.text = decode_utf8(text_);
+    shaped.glyph.resize(shaped.text.size());
+    shaped.unit_advance.resize(shaped.text.size());
+    if (!face_) return shaped;
+    for (std::size_t i = 0; i < shaped.text.size(); ++i) {
+        if (shaped.text[i] == U'\n') continue;
+        shaped.glyph[i] = face_->glyph_index(shaped.text[i]);
+        shaped.unit_advance[i] = face_->advance(shaped.glyph[i], 1.0f);
+    }
+    return shaped;
+}
+
+// Breaks lines at "\n" and, with wrapping, greedily at spaces so that no line is wider than
+// `max_width`: a word that does not fit after what the line holds starts the next line, and a
+// word wider than a whole line is cut between code points (at least one per line, so a glyph
+// wider than the box still makes progress). The spaces at a break stay at the end of the line
+// they follow but do not count in its width, so alignment sees the visible text only; the
+// code-point-to-glyph mapping (and so letter(i)) never depends on the box.
+Size Label::layout_at(const Shaped& shaped, float size, std::vector<Glyph>& out) const {
     out.clear();
-    const std::u32string text = decode_utf8(text_);
+    const std::u32string& text = shaped.text;
     const float lh = face_ ? face_->line_height(size) : 0.0f;
     const float ascent = face_ ? face_->ascent(size) : 0.0f;
+    const bool wrap = has_box_ && wrap_;
+    const float max_width = box_.width + kFitSlack;
+    auto advance = [&](std::size_t i) { return shaped.unit_advance[i] * size; };
 
-    // Pass 1: pen positions within each line.
+    // Pass 1: lines and pen positions within them.
     std::vector<float> line_widths{0.0f};
     std::vector<int> line_of;
-    for (char32_t cp : text) {
-        if (cp == U'\n') {
-            line_widths.push_back(0.0f);
-            continue;
-        }
+    float pen = 0;
+    auto new_line = [&] {
+        line_widths.push_back(0.0f);
+        pen = 0;
+    };
+    auto put = [&](std::size_t i) {
         Glyph g;
-        if (face_) {
-            g.glyph_index = face_->glyph_index(cp);
-            g.advance = face_->advance(g.glyph_index, size);
-        }
-        g.x = line_widths.back();
+        g.glyph_index = shaped.glyph[i];
+        g.advance = advance(i);
+        g.x = pen;
         g.line_height = lh;
-        line_widths.back() += g.advance;
+        pen += g.advance;
         out.push_back(g);
         line_of.push_back(static_cast<int>(line_widths.size()) - 1);
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == U'\n') {
+            new_line();
+            ++i;
+        } else if (text[i] == U' ') {
+            put(i++);
+            if (!wrap) line_widths.back() = pen;
+        } else {
+            std::size_t end = i;
+            float word = 0;
+            for (; end < text.size() && text[end] != U'\n' && text[end] != U' '; ++end) word += advance(end);
+            if (wrap && pen > 0 && pen + word > max_width) new_line();
+            for (; i < end; ++i) {
+                if (wrap && pen > 0 && pen + advance(i) > max_width) new_line();
+                put(i);
+                line_widths.back() = pen;
+            }
+        }
     }
     const auto lines = static_cast<float>(line_widths.size());
     Size block{*std::max_element(line_widths.begin(), line_widths.end()),
@@ -150,23 +196,21 @@ Size Label::layout_at(float size, std::vector<Glyph>& out) const {
 }
 
 void Label::relayout() {
+    const Shaped shaped = shape();
     float size = size_;
-    Size block = layout_at(size, glyphs_);
-    if (has_box_ && face_) {
-        auto fits = [&](Size b) {
-            return b.width <= box_.width + kFitSlack && b.height <= box_.height + kFitSlack;
-        };
-        if (!fits(block) && block.width > 0 && block.height > 0) {
-            // Extents grow linearly with the size (line spacing aside): start from the
-            // proportional guess, then step down until it fits.
-            size *= std::min(box_.width / block.width, box_.height / block.height);
-            size = std::max(size, kMinFontSize);
-            block = layout_at(size, glyphs_);
-            while (!fits(block) && size > kMinFontSize) {
-                size = std::max(kMinFontSize, size * kShrinkStep);
-                block = layout_at(size, glyphs_);
-            }
+    Size block = layout_at(shaped, size, glyphs_);
+    auto fits = [&](Size b) { return b.width <= box_.width + kFitSlack && b.height <= box_.height + kFitSlack; };
+    if (has_box_ && face_ && !fits(block) && block.width > 0 && block.height > 0) {
+        // Wrapping makes the height a step function of the size, so there is no proportional
+        // guess: bisect for the largest size that fits (the line count only grows with the
+        // size). `hi` never fits; `lo` is the answer, the minimum size when nothing fits.
+        float lo = std::min(kMinFontSize, size), hi = size;
+        while (hi - lo > std::max(kSizeTolerance, lo * kSizeTolerance)) {
+            const float mid = (lo + hi) / 2;
+            (fits(layout_at(shaped, mid, glyphs_)) ? lo : hi) = mid;
         }
+        size = lo;
+        block = layout_at(shaped, size, glyphs_);
     }
     size_in_use_ = size;
     set_content_size(has_box_ ? box_ : face_ ? block : Size{});

@@ -4,12 +4,14 @@
 // Metrics are real: a label without a box takes the size of its laid-out text (FreeType
 // advances and the font's ascent/descent at the given point size), so hit tests on labels are
 // deterministic for a given font file. A label with a box (set_dimensions) has content size =
-// box; when the text does not fit, the font shrinks (in small steps) until it does.
+// box and wraps its text to the box's width: at spaces, and inside a word wider than the box
+// (between code points); only when the wrapped text is still too tall (or one glyph too wide)
+// does the font shrink, to the largest size at which it fits (re-wrapped at that size).
 //
 // Outline, shadow and bold change the look only; they never change the content size.
 // A missing or unreadable font keeps the text, draws nothing, has content size 0 x 0 (or its box,
 // once one is set: a box is the caller's own geometry), and logs one line, so callers need no
-// null check. Layout has no kerning and no automatic wrapping: only "\n" breaks lines.
+// null check. Layout has no kerning. "\n" always breaks a line; a label without a box never wraps.
 //
 // Per-letter nodes: letter(i) yields a child node per drawn code point, placed on its glyph's
 // centre; while any letter node exists the label draws each glyph through its letter node, so
@@ -43,8 +45,12 @@ public:
     [[nodiscard]] const std::string& text() const { return text_; }
     void set_text_color(Color4 c) { text_color_ = c; }
     [[nodiscard]] Color4 text_color() const { return text_color_; }
-    // Fixed box; overflow shrinks the font until the text fits; content size = box.
+    // Fixed box; the text wraps to its width, then overflow shrinks the font until the text
+    // fits; content size = box.
     void set_dimensions(Size box);
+    // Wrapping to the box (on by default); off, a boxed label only shrinks (one-line fields).
+    void set_wrap(bool on);
+    [[nodiscard]] bool wraps() const { return wrap_; }
     [[nodiscard]] Size dimensions() const { return box_; }
     void set_horizontal_alignment(TextHAlign a);
     void set_vertical_alignment(TextVAlign a);
@@ -88,9 +94,17 @@ private:
     };
     // Paints glyphs with this label's shadow, outline, bold and colour, in a y-down space.
     void paint(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, float opacity, Color3 tint) const;
+    // The text's code points with their glyphs and advances at size 1 (extents are linear in
+    // the size), read from the font once per layout.
+    struct Shaped {
+        std::u32string text;
+        std::vector<unsigned long> glyph;
+        std::vector<float> unit_advance;
+    };
+    [[nodiscard]] Shaped shape() const;
     void relayout();
     // Lays the text out at `size`; returns the size of the text block.
-    Size layout_at(float size, std::vector<Glyph>& out) const;
+    Size layout_at(const Shaped& shaped, float size, std::vector<Glyph>& out) const;
     void place_letters();
 
     std::string text_;
@@ -101,6 +115,7 @@ private:
     Color4 text_color_{255, 255, 255, 255};
     Size box_;
     bool has_box_ = false;
+    bool wrap_ = true;
     TextHAlign h_align_ = TextHAlign::left;
     TextVAlign v_align_ = TextVAlign::top;
     Color4 outline_color_{0, 0, 0, 255};

@@ -111,9 +111,16 @@ void EditBox::set_text_alignment(TextHAlign a) {
     placeholder_label_->set_horizontal_alignment(a);
 }
 
+void EditBox::set_input_mode(EditInputMode m) {
+    mode_ = m;
+    text_label_->set_wrap(mode_ == EditInputMode::any);
+    placeholder_label_->set_wrap(mode_ == EditInputMode::any);
+}
+
 void EditBox::rebuild(std::shared_ptr<Label>& label, const LabelStyle& style, const std::string& text) {
     if (label) label->remove_from_parent();
     label = Label::create(text, style.font, style.size);
+    label->set_wrap(mode_ == EditInputMode::any);
     label->set_dimensions(content_size());
     label->set_horizontal_alignment(align_);
     label->set_vertical_alignment(TextVAlign::center);

@@ -4,7 +4,8 @@
 // Look: the box has a size, a background name and anchor centre. The background is a nine-slice
 // picture by name only: nothing is drawn for it (the game's boxes use an empty one). The text,
 // or the placeholder while the text is empty, shows in a label that fills the box (content =
-// box, shrink-to-fit), vertically centred and aligned horizontally as set (left by default).
+// box, shrink-to-fit), vertically centred and aligned horizontally as set (left by default);
+// the label wraps in the `any` mode and keeps one line in `single_line`.
 //
 // Text: UTF-8. `max_length` counts code points (0 = no limit); text beyond it is cut, both when
 // typed and when set. Malformed UTF-8 becomes U+FFFD, with a log line. `set_text` does not call
@@ -81,7 +82,7 @@ public:
 
     void set_max_length(int code_points);
     [[nodiscard]] int max_length() const { return max_length_; }
-    void set_input_mode(EditInputMode m) { mode_ = m; }
+    void set_input_mode(EditInputMode m);
     [[nodiscard]] EditInputMode input_mode() const { return mode_; }
     void set_return_key(EditReturnKey k) { return_key_ = k; }
     [[nodiscard]] EditReturnKey return_key() const { return return_key_; }

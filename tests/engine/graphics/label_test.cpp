@@ -1,4 +1,4 @@
-// Labels: real font metrics, shrink-to-fit boxes, per-letter nodes, a missing font.
+// Labels: real font metrics, wrapping and shrink-to-fit boxes, per-letter nodes, a missing font.
 #include <gtest/gtest.h>
 
 #include "engine/core/actions.h"
@@ -75,6 +75,93 @@ TEST_F(LabelTest, BoxKeepsItsSizeAndShrinksTheFontUntilTheTextFits) {
             EXPECT_TRUE(bigger->content_size().width > c.box.width || bigger->content_size().height > c.box.height);
         }
     }
+}
+
+// The text of each laid-out line (a line starts where a letter's baseline drops), without the
+// spaces a break left at its end.
+std::vector<std::string> lines_of(Label& l) {
+    std::vector<std::string> lines;
+    std::u32string text = eng::decode_utf8(l.text());
+    std::erase(text, U'\n');
+    float y = 0;
+    for (int i = 0; i < l.letter_count(); ++i) {
+        const float letter_y = l.letter(i)->position().y;
+        if (i == 0 || letter_y < y - 1e-3f) lines.emplace_back();
+        y = letter_y;
+        eng::append_utf8(lines.back(), text[static_cast<std::size_t>(i)]);
+    }
+    for (auto& line : lines)
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+    return lines;
+}
+
+TEST_F(LabelTest, BoxWrapsAtSpacesAndLineBreaksAndShrinksOnlyWhenStillTooTall) {
+    // "arial.ttf": digits 0.636 em, space 0.318 em; at size 20 "11 22" is 57.2 wide.
+    struct Case {
+        const char* what;
+        const char* text;
+        float size;
+        eng::Size box;
+        std::vector<std::string> lines;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"fits on one line", "11 22", 20, {60, 30}, {"11 22"}, false},
+        {"wraps at spaces", "11 22 33 44", 20, {60, 100}, {"11 22", "33 44"}, false},
+        {"several spaces at a break", "11 22   33", 20, {60, 100}, {"11 22", "33"}, false},
+        {"explicit line break", "11\n22 33", 20, {60, 100}, {"11", "22 33"}, false},
+        {"a word wider than the box breaks inside itself", "1234567 8", 20, {60, 100}, {"1234", "567 8"}, false},
+        {"multibyte text wraps like its ASCII twin", "éééé ééé é", 20, {60, 100}, {"éééé", "ééé é"}, false},
+        {"multibyte word breaks between code points", "ééééééé", 20, {60, 100}, {"éééé", "ééé"}, false},
+        {"too tall wrapped: shrunk, then wrapped again", "11 22 33 44", 20, {60, 30}, {"11 22 33", "44"}, true},
+        {"a glyph wider than the box shrinks", "W", 100, {20, 300}, {"W"}, true},
+    };
+    ASSERT_NEAR(add("e", 20)->content_size().width, add("\u00e9", 20)->content_size().width, 1e-3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto l = add(c.text, c.size);
+        l->set_dimensions(c.box);
+        EXPECT_EQ(lines_of(*l), c.lines);
+        EXPECT_EQ(l->font_size_in_use() < c.size, c.shrinks);
+        EXPECT_EQ(l->content_size(), c.box);
+        // Every letter but the spaces left at a break ends inside the box.
+        const std::u32string text = eng::decode_utf8(l->text());
+        int i = 0;
+        for (char32_t cp : text) {
+            if (cp == U'\n') continue;
+            const eng::Node* letter = l->letter(i++);
+            if (cp == U' ') continue;
+            EXPECT_LE(letter->position().x + letter->content_size().width / 2, c.box.width + 1e-3f);
+        }
+    }
+}
+
+TEST_F(LabelTest, LongSentenceInABoxWrapsInsteadOfShrinkingToOneLine) {
+    // A dialog's notice: unwrapped it shrank to about 14 points on one line.
+    auto l = add("The model isn't fully dressed, Complete styling her to proceed!", 50, "Alfredo_Heavy.ttf");
+    l->set_line_spacing(10);
+    l->set_horizontal_alignment(eng::TextHAlign::center);
+    l->set_dimensions({500, 160});
+    const auto lines = lines_of(*l);
+    EXPECT_GE(lines.size(), 3u);
+    EXPECT_GT(l->font_size_in_use(), 30.0f);
+    EXPECT_LT(l->font_size_in_use(), 50.0f);
+    // Each line fits the box and is centred in it.
+    for (int i = 0; i < l->letter_count(); ++i) {
+        const eng::Node* letter = l->letter(i);
+        EXPECT_GE(letter->position().x, 0.0f);
+        EXPECT_LE(letter->position().y, 160.0f);
+        EXPECT_GE(letter->position().y, 0.0f);
+    }
+    // A slightly larger size would not fit: the shrink stops near the largest size that does.
+    auto bigger = add(l->text(), l->font_size_in_use() * 1.02f, "Alfredo_Heavy.ttf");
+    bigger->set_line_spacing(10);
+    bigger->set_dimensions({500, 160});
+    EXPECT_LT(bigger->font_size_in_use(), l->font_size_in_use() * 1.02f);
+    // Without wrapping the same box only shrinks, to one line.
+    l->set_wrap(false);
+    EXPECT_EQ(lines_of(*l).size(), 1u);
+    EXPECT_LT(l->font_size_in_use(), 20.0f);
 }
 
 TEST_F(LabelTest, CreatedLeftAndTopAlignedSoBoxedTextHangsFromTheTopLeftCorner) {
