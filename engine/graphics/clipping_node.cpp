@@ -63,7 +63,8 @@ void ClippingNode::draw(DrawContext& ctx) const {
     if (!box.empty()) {
         mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.width(), box.height());
         cairo_t* scr = cairo_create(mask);
-        draw_tree(scr, ctx.engine, *stencil_, shifted(parent_to_target, box.x0, box.y0), shifted(ctx.root, box.x0, box.y0));
+        draw_tree(scr, ctx.engine, *stencil_, shifted(parent_to_target, box.x0, box.y0), shifted(ctx.root, box.x0, box.y0),
+                  Opacity::ignored);
         cairo_destroy(scr);
         cairo_surface_flush(mask);
         unsigned char* bits = cairo_image_surface_get_data(mask);

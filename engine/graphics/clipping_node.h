@@ -4,7 +4,9 @@
 // The stencil is any node (usually a sprite). It is not a child: a stencil that sits in the
 // tree elsewhere is drawn with its own world transform, so the hole follows that node; a
 // stencil without a parent is placed in the clipping node's space like a child. A stencil
-// pixel passes where its alpha exceeds the threshold (0..1). Without a stencil nothing passes
+// pixel passes where its alpha exceeds the threshold (0..1); the alpha is the pictures' own,
+// whatever the stencil's (and its children's) opacity, so a stencil faded to 0 still cuts. A
+// hidden stencil (visible false) draws nothing. Without a stencil nothing passes
 // (inverted: everything). Drawing only: input and layout ignore the clip. Content size 0.
 #include <memory>
 

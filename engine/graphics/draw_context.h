@@ -13,7 +13,8 @@ class Engine;
 struct DrawContext {
     cairo_t* cr = nullptr;
     Engine* engine = nullptr;
-    float opacity = 1.0f;  // the node's own opacity, 0..1 (no cascade)
+    float opacity = 1.0f;  // the node's own opacity, 0..1 (no cascade); 1 when `shape`
+    bool shape = false;    // drawing a stencil's shape: opacity ignored, down the whole subtree
     Color3 color;          // the node's tint, multiplied into its pixels (white = unchanged)
     Affine world;          // the same mapping as cr's matrix: content space to target pixels
     Affine root;           // world (design) space to target pixels, for nodes drawn elsewhere (stencils)

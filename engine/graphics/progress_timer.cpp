@@ -42,7 +42,7 @@ void ProgressTimer::draw(DrawContext& ctx) const {
     const Rect shown = shown_rect();
     if (shown.empty()) return;
     DrawContext inner = ctx;
-    inner.opacity = ctx.opacity * static_cast<float>(sprite_->opacity()) / 255.0f;
+    inner.opacity = ctx.shape ? 1.0f : ctx.opacity * static_cast<float>(sprite_->opacity()) / 255.0f;
     const Color3 a = ctx.color, b = sprite_->color();
     auto mul = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x * y + 127) / 255); };
     inner.color = Color3{mul(a.r, b.r), mul(a.g, b.g), mul(a.b, b.b)};

@@ -47,18 +47,19 @@ void set_matrix(cairo_t* cr, const Affine& m) {
     cairo_set_matrix(cr, &cm);
 }
 
-DrawContext context_for(cairo_t* cr, Engine* engine, const Node& n, const Affine& world, const Affine& root) {
+DrawContext context_for(cairo_t* cr, Engine* engine, const Node& n, const Affine& world, const Affine& root, bool shape) {
     DrawContext ctx;
     ctx.cr = cr;
     ctx.engine = engine;
-    ctx.opacity = static_cast<float>(n.opacity()) / 255.0f;
+    ctx.shape = shape;
+    ctx.opacity = shape ? 1.0f : static_cast<float>(n.opacity()) / 255.0f;
     ctx.color = n.color();
     ctx.world = world;
     ctx.root = root;
     return ctx;
 }
 
-void draw_items(cairo_t* cr, Engine* engine, std::vector<Item>& items, const Affine& root);
+void draw_items(cairo_t* cr, Engine* engine, std::vector<Item>& items, const Affine& root, bool shape);
 
 // The children of `node` with negative local z (behind) or the others, drawn through the
 // node's rectangle clip when it has one.
@@ -74,13 +75,13 @@ void draw_clipped_children(const DrawContext& ctx, const Node& node, const std::
         cairo_identity_matrix(ctx.cr);
         cairo_clip(ctx.cr);
     }
-    draw_items(ctx.cr, ctx.engine, items, ctx.root);
+    draw_items(ctx.cr, ctx.engine, items, ctx.root, ctx.shape);
     cairo_restore(ctx.cr);
 }
 
-void draw_item(cairo_t* cr, Engine* engine, const Item& item, const Affine& root) {
+void draw_item(cairo_t* cr, Engine* engine, const Item& item, const Affine& root, bool shape) {
     const Node& n = *item.node;
-    DrawContext ctx = context_for(cr, engine, n, item.world, root);
+    DrawContext ctx = context_for(cr, engine, n, item.world, root, shape);
     const bool own = dynamic_cast<const DrawsOwnChildren*>(&n) != nullptr;  // it draws its children itself
     const auto* clips = item.subtree && !own ? dynamic_cast<const ClipsChildren*>(&n) : nullptr;
     const std::optional<Rect> clip = clips ? clips->children_clip_rect() : std::nullopt;
@@ -93,26 +94,26 @@ void draw_item(cairo_t* cr, Engine* engine, const Item& item, const Affine& root
 }
 
 // Draws in pass order; the sort is stable, so walk order holds within a pass.
-void draw_items(cairo_t* cr, Engine* engine, std::vector<Item>& items, const Affine& root) {
+void draw_items(cairo_t* cr, Engine* engine, std::vector<Item>& items, const Affine& root, bool shape) {
     const bool one_pass = std::all_of(items.begin(), items.end(), [&](const Item& i) { return i.pass == items.front().pass; });
     if (!one_pass) std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.pass < b.pass; });
-    for (const Item& item : items) draw_item(cr, engine, item, root);
+    for (const Item& item : items) draw_item(cr, engine, item, root, shape);
 }
 
 }  // namespace
 
 void draw_tree(cairo_t* cr, Engine* engine, const Node& node, const Affine& parent_to_target,
-               const Affine& world_to_target) {
+               const Affine& world_to_target, Opacity opacity) {
     std::vector<Item> items;
     items.reserve(64);
     collect(node, parent_to_target, node.global_z(), items);
-    draw_items(cr, engine, items, world_to_target);
+    draw_items(cr, engine, items, world_to_target, opacity == Opacity::ignored);
 }
 
 void draw_children(const DrawContext& ctx, const Node& node) {
     std::vector<Item> items;
     for (const auto& child : node.children()) collect(*child, ctx.world, node.global_z(), items);
-    draw_items(ctx.cr, ctx.engine, items, ctx.root);
+    draw_items(ctx.cr, ctx.engine, items, ctx.root, ctx.shape);
 }
 
 Affine design_to_pixels(Size design, int width, int height) {

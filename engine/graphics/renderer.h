@@ -41,10 +41,14 @@ public:
     virtual ~DrawsOwnChildren() = default;
 };
 
+// Whether the nodes' opacity applies. A clipping stencil is drawn with it ignored: it cuts by
+// the shape (the pictures' own alpha), so an invisible-looking stencil at opacity 0 still cuts.
+enum class Opacity { applied, ignored };
+
 // Draws `node` and its subtree into ctx.cr. `parent_to_target` maps the node's parent space to
 // target pixels; `world_to_target` maps design space to target pixels.
 void draw_tree(cairo_t* cr, Engine* engine, const Node& node, const Affine& parent_to_target,
-               const Affine& world_to_target);
+               const Affine& world_to_target, Opacity opacity = Opacity::applied);
 // The ordinary walk of `node`'s children, with ctx as the node's own drawing context.
 void draw_children(const DrawContext& ctx, const Node& node);
 

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include "engine/graphics/render_target.h"
 #include "render_fixture.h"
 
 namespace {
@@ -137,6 +138,34 @@ TEST_F(ClippingTest, StencilWithChildrenPassesWhereAnyOfItDraws) {
         EXPECT_TRUE(near_color(at(b, 12, 12), inverted ? kBlack : kRed)) << inverted;
         EXPECT_TRUE(near_color(at(b, 50, 12), inverted ? kRed : kBlack)) << inverted;
     }
+}
+
+TEST_F(ClippingTest, StencilCutsByItsPictureWhateverItsOpacity) {
+    // A focus: a dark cover with a hole where a see-through stencil (and its child) sits.
+    write_image("hole.png", 10, 10, kWhite);
+    add_fill(nullptr, kGreen);
+    auto stencil = eng::Sprite::create("hole.png");
+    auto child = eng::Sprite::create("hole.png");
+    child->set_position(-15, 5);  // in the stencil's content space: world 7..17 x 27..37
+    stencil->add_child(child);
+    auto clip = clip_with_red(*this, stencil);
+    clip->set_inverted(true);
+    auto capture = eng::RenderTarget::create(kSide, kSide);
+    for (const std::uint8_t opacity : {255, 128, 0}) {
+        SCOPED_TRACE(static_cast<int>(opacity));
+        stencil->set_opacity(opacity);
+        child->set_opacity(opacity);
+        capture->begin();
+        capture->draw_tree(scene.get());
+        capture->end();
+        for (const eng::Bitmap& b : {frame(), capture->image()}) {
+            EXPECT_TRUE(near_color(at(b, 32, 32), kGreen)) << "the hole shows what is under the cover";
+            EXPECT_TRUE(near_color(at(b, 12, 32), kGreen)) << "the child cuts too";
+            EXPECT_TRUE(near_color(at(b, 50, 10), kRed));
+        }
+    }
+    stencil->set_visible(false);
+    EXPECT_TRUE(near_color(at(frame(), 32, 32), kRed)) << "a hidden stencil cuts nothing";
 }
 
 TEST_F(ClippingTest, WithoutStencilNothingPassesUnlessInverted) {
