@@ -31,11 +31,11 @@ std::string text(eng::StoreValue value) { return eng::store_value_text(value); }
 template <class T>
 struct Checked {
     const char* key;
-    T* global;
-    T lo, hi, first_install;
+    T* global;  // nullptr: a value that only lives in the store
+    T lo, hi, repaired;
 };
 
-// In range: into the global. Out of range (or not a number): the first-install value, into the
+// In range: into the global. Out of range (or not a number): the repaired value, into the
 // global and back into the store.
 template <class T>
 void load(const Checked<T>& v) {
@@ -43,14 +43,14 @@ void load(const Checked<T>& v) {
     if constexpr (std::is_same_v<T, int>) stored = getUDint(v.key);
     else stored = getUDfloat(v.key);
     if (stored >= v.lo && stored <= v.hi) {
-        *v.global = stored;
+        if (v.global) *v.global = stored;
         return;
     }
     ENG_WARN("main", "stored %s = %s is outside %s..%s: using %s", v.key, text(stored).c_str(), text(v.lo).c_str(),
-             text(v.hi).c_str(), text(v.first_install).c_str());
-    *v.global = v.first_install;
-    if constexpr (std::is_same_v<T, int>) setUDint(v.key, v.first_install);
-    else setUDfloat(v.key, v.first_install);
+             text(v.hi).c_str(), text(v.repaired).c_str());
+    if (v.global) *v.global = v.repaired;
+    if constexpr (std::is_same_v<T, int>) setUDint(v.key, v.repaired);
+    else setUDfloat(v.key, v.repaired);
 }
 
 }  // namespace
@@ -70,4 +70,8 @@ void LoadGlobalsFromStore() {
     load<int>({"RunningCountry", &RunningCountry, 1, 11, kFirstCountry});
     load<float>({"MusicVolume", &MusicVolume, 0.0f, 1.0f, kFirstVolume});
     load<float>({"SoundVolume", &SoundVolume, 0.0f, 1.0f, kFirstVolume});
+    // The balances are read where they are spent; a negative one can only come from a damaged
+    // or edited store and would let the player owe diamonds, so it starts again from nothing.
+    load<int>({"UDDiamond", nullptr, 0, INT_MAX, 0});
+    load<int>({"UDKey", nullptr, 0, INT_MAX, 0});
 }

@@ -12,5 +12,6 @@ void WriteFirstInstallDefaults();
 // store. A value out of its range (WhichLevel below 1, PlayerAvtar outside 1..12,
 // RunningCountry outside 1..11, a volume outside 0..1) comes from a corrupt or edited store;
 // later code indexes tables with these, so it is replaced, in the global and in the store, by
-// its first-install value, with one log line.
+// its first-install value, with one log line. A negative "UDDiamond" or "UDKey" (kept in the
+// store only) is set to 0 the same way.
 void LoadGlobalsFromStore();

@@ -1,14 +1,19 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <ostream>
 
 #include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "engine/services/random.h"
+#include "engine/services/sqlite_store.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
 #include "tests/game/shell/shell_fixture.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -99,7 +104,8 @@ TEST_F(ShellTest, FirstInstallKilledBeforeItsFlagIsDoneAgainOnTheNextLaunch) {
     EXPECT_EQ(PlayerName, "Player8862");
 }
 
-TEST_F(ShellTest, OutOfRangeStoredValuesAreReplacedByTheirFirstInstallValue) {
+// Each value back to its first-install value; a negative balance to 0.
+TEST_F(ShellTest, OutOfRangeStoredValuesAreRepairedAtLaunch) {
     struct Bad {
         const char* key;
         eng::StoreValue value;
@@ -114,6 +120,8 @@ TEST_F(ShellTest, OutOfRangeStoredValuesAreReplacedByTheirFirstInstallValue) {
         {"SoundVolume", -0.1f, 1.0f},
         {"SoundVolume", std::numeric_limits<float>::quiet_NaN(), 1.0f},
         {"UDPlayerAvtar", std::string("seven"), 1},  // another type reads as 0
+        {"UDDiamond", -5, 0},
+        {"UDKey", -3, 0},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.key);
@@ -135,6 +143,44 @@ TEST_F(ShellTest, OutOfRangeStoredValuesAreReplacedByTheirFirstInstallValue) {
                                          key == "RunningCountry" ? 1 : 5, key == "MusicVolume" ? 1.0f : 0.5f,
                                          key == "SoundVolume" ? 1.0f : 0.5f}));
     }
+}
+
+// A data folder the game can read but not write: the player's own values are played (not a
+// first install in memory), new values last for the run, and the file is left as it was.
+TEST_F(ShellTest, AReadOnlyStoreIsPlayedWithThePlayersOwnValues) {
+    const auto data = dir_ / "data";
+    std::filesystem::create_directories(data);
+    const auto file = data / "store.db";
+    {
+        auto store = eng::SqliteStore::open(file);
+        store->set_bool("IsInstallFirst", true);
+        store->set_int("UDDiamond", 777);
+        store->set_int("UDUnlockLevel", 6);
+        store->set_int("RunningCountry", 2);
+        store->set_string("UDPlayerName", "Mira");
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string before{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(data.c_str(), 0555), 0);
+
+    EXPECT_TRUE(eng::testing::run_unprivileged([&] {
+        eng::LogCapture log;
+        launch(1080, 2340, eng::SqliteStore::open(file));
+        EXPECT_EQ(getUDint("UDDiamond"), 777);
+        EXPECT_EQ(WhichLevel, 6);
+        EXPECT_EQ(RunningCountry, 2);
+        EXPECT_EQ(PlayerName, "Mira");
+        setUDint("UDDiamond", 800);
+        EXPECT_EQ(getUDint("UDDiamond"), 800);
+        int said = 0;
+        for (const std::string& line : log.lines()) said += line.find("cannot be written") != std::string::npos;
+        EXPECT_EQ(said, 1);
+    }));
+    chmod(data.c_str(), 0755);
+    std::ifstream again(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
 }
 
 TEST_F(ShellTest, BackgroundStopsTheLoopAndParksTheVolumesForegroundRestoresTheGlobals) {
