@@ -101,7 +101,8 @@ std::optional<std::string> read_args(std::string_view kinds, const std::vector<s
                 if (!whole || *v < 0 || *v > kMaxCount) return quoted + ": expected a whole count from 0 to 10000000";
                 break;
             case 'i':
-                if (!whole || std::abs(*v) > std::numeric_limits<int>::max()) return quoted + ": expected a whole number";
+                if (!whole || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+                    return quoted + ": expected a whole number";
                 break;
             case 'b':
                 if (*v != 0 && *v != 1) return quoted + ": expected 0 or 1";
@@ -154,6 +155,8 @@ std::variant<Command, ScriptError, std::monostate> parse_line(std::string_view l
 }
 
 ParseResult parse_script(std::string_view text) {
+    // Editors may start a UTF-8 file with a byte-order mark; it is no part of the first line.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<Command> commands;
     std::size_t pos = 0;
     for (int number = 1;; ++number) {

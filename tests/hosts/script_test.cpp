@@ -51,6 +51,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptAccepts, testing::Values(
     Good{"open SettingPopup", Op::open, {}, "SettingPopup"},
     Good{"host rect 1", Op::host, {1}, ""},
     Good{"host alert alert-1 -2", Op::host, {-2}, "alert-1"},
+    Good{"host alert alert-1 -2147483648", Op::host, {-2147483648.0}, "alert-1"},
+    Good{"host alert alert-1 2147483647", Op::host, {2147483647}, "alert-1"},
+    Good{"\xEF\xBB\xBF" "back", Op::back, {}, ""},  // a byte-order mark before the first line
     Good{"host reward-mode never", Op::host, {}, "never"}));
 
 TEST(Script, HostCallbacksAreNamed) {
@@ -108,6 +111,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptRejects, testing::Values(
     Bad{"host rect 2", 1, "'2': expected 0 or 1"},
     Bad{"host alert alert-1 x", 1, "'x' is not a number (host alert ID WHICH)"},
     Bad{"host alert alert-1 -1.5", 1, "'-1.5': expected a whole number"},
+    Bad{"host alert alert-1 -2147483649", 1, "'-2147483649': expected a whole number"},
+    Bad{"host alert alert-1 2147483648", 1, "'2147483648': expected a whole number"},
+    Bad{"back\n\xEF\xBB\xBF" "back", 2, "unknown command '\xEF\xBB\xBF" "back'"},  // only at the start
     Bad{"host reward-mode sometimes", 1, "'sometimes': reward mode is pay or never"},
     Bad{"open", 1, "expected 1 argument (open NAME), got 0"},
     Bad{"frames 1\nopen settingpopup", 2, "'settingpopup': no such layer (open SettingPopup)"}));
