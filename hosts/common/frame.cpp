@@ -24,8 +24,6 @@ void render_frame(eng::Engine& engine, eng::Bitmap& picture) {
 
 bool write_screen_png(eng::Engine& engine, const SimulatedHost& host, const std::filesystem::path& file,
                       eng::Bitmap& picture) {
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     render_frame(engine, picture);
     (void)draw_overlays(picture, host);
     return picture.write_png(file, false);

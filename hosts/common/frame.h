@@ -21,7 +21,7 @@ class SimulatedHost;
 void render_frame(eng::Engine& engine, eng::Bitmap& picture);
 void render_frame(eng::Engine& engine, int width, int height, eng::Bitmap& picture);
 // PNG of the game's frame with the host's overlays, drawn in `picture`; false (with a log
-// line) when it cannot be written.
+// line) when it cannot be written. The file's folder must exist.
 [[nodiscard]] bool write_screen_png(eng::Engine& engine, const SimulatedHost& host, const std::filesystem::path& file,
                                     eng::Bitmap& picture);
 

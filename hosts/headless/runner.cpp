@@ -42,9 +42,18 @@ const eng::Node* find_image(const eng::Node& scene, std::string_view image) {
 
 ScriptRunner::ScriptRunner(Session& session, fs::path shots_dir) : session_(session), shots_dir_(std::move(shots_dir)) {}
 
-fs::path ScriptRunner::output_path(const std::string& file) const {
-    const fs::path path = file;
-    return path.is_relative() ? shots_dir_ / path : path;
+std::variant<fs::path, std::string> ScriptRunner::output_file(const std::string& file) const {
+    const fs::path name = fs::path(file).lexically_normal();
+    const bool under_shots = name.is_relative() && !name.empty() && *name.begin() != "..";
+    const fs::path path = name.is_relative() ? shots_dir_ / name : name;
+    const fs::path folder = path.parent_path();
+    std::error_code ec;
+    if (under_shots) {
+        if (!folder.empty()) fs::create_directories(folder, ec);
+    } else if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        return "cannot write '" + path.string() + "': no folder '" + folder.string() + "'";
+    }
+    return path;
 }
 
 std::optional<ScriptError> ScriptRunner::run(const std::vector<Command>& commands) {
@@ -61,16 +70,20 @@ std::optional<ScriptError> ScriptRunner::run(const std::vector<Command>& command
 
 std::optional<std::string> ScriptRunner::write_text(const std::string& file, const std::string& text) {
     if (file == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+        // Written through at once, so that a full or closed output is this command's failure.
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+            return std::string("cannot write to standard output");
         return std::nullopt;
     }
-    const fs::path path = output_path(file);
-    std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    auto target = output_file(file);
+    if (auto* error = std::get_if<std::string>(&target)) return *error;
+    const fs::path& path = std::get<fs::path>(target);
+    // Errors show when the buffer is flushed and the file closed, so both are checked.
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
-    if (!out) return "cannot write '" + path.string() + "'";
+    out.flush();
+    out.close();
+    if (out.fail()) return "cannot write '" + path.string() + "'";
     return std::nullopt;
 }
 
@@ -139,7 +152,9 @@ std::optional<ScriptError> ScriptRunner::run_one(const Command& c) {
         case Op::foreground: session_.foreground(); break;
         case Op::shot: {
             if (!engine) return fail("no frame to shoot: the game has not started");
-            const fs::path file = output_path(c.text);
+            auto target = output_file(c.text);
+            if (auto* error = std::get_if<std::string>(&target)) return fail(*error);
+            const fs::path& file = std::get<fs::path>(target);
             if (!write_screen_png(*engine, session_.host(), file, screen_)) return fail("cannot write '" + file.string() + "'");
             break;
         }

@@ -4,6 +4,8 @@
 // error, with its line number.
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/graphics/bitmap.h"
@@ -28,7 +30,11 @@ public:
 
 private:
     [[nodiscard]] std::optional<std::string> host_command(const Command& command);
-    [[nodiscard]] std::filesystem::path output_path(const std::string& file) const;
+    // The file a script names: a relative name goes under the shots folder, whose missing
+    // folders are made; an absolute path (or a relative one leading out with "..") is used
+    // only in a folder that exists, so a script makes no folders elsewhere. An error text
+    // when that folder is missing.
+    [[nodiscard]] std::variant<std::filesystem::path, std::string> output_file(const std::string& file) const;
     [[nodiscard]] std::optional<std::string> write_text(const std::string& file, const std::string& text);
 
     Session& session_;

@@ -104,6 +104,37 @@ TEST_F(HostRun, TitleScreenWalkSeenThroughTreeCallsAndStore) {
     EXPECT_TRUE(eng::read_image_info(dir_ / "shots" / "title.png").has_value());
 }
 
+// A shot or dump that cannot be written (a full device, a missing folder) fails its line;
+// relative names make their folders under --shots only, absolute paths make none.
+TEST_F(HostRun, FilesAScriptWritesFailTheirLineWhenTheyCannotBeWritten) {
+    const std::string outside = (dir_ / "outside").string();
+    for (const Broken& b : {Broken{"frames 1\nstore /dev/full\n", "line 2: cannot write '/dev/full'"},
+                            Broken{"frames 1\ncalls /dev/full\n", "line 2: cannot write '/dev/full'"},
+                            Broken{"frames 1\ntree /dev/full\n", "line 2: cannot write '/dev/full'"},
+                            Broken{"frames 1\nshot /dev/full\n", "line 2: cannot write '/dev/full'"},
+                            Broken{"frames 1\nshot ../outside/a.png\n", "line 2: cannot write 'shots/../outside/a.png'"},
+                            Broken{"frames 1\nstore ../outside/s.txt\n", "line 2: cannot write"}}) {
+        EXPECT_EQ(headless(b.script), 2) << b.script;
+        EXPECT_NE(file("err.txt").find(b.message), std::string::npos) << file("err.txt");
+    }
+    EXPECT_EQ(headless("frames 1\nshot " + outside + "/deeper/a.png\n"), 2);
+    EXPECT_NE(file("err.txt").find("no folder '" + outside + "/deeper'"), std::string::npos) << file("err.txt");
+    EXPECT_FALSE(fs::exists(dir_ / "outside"));
+
+    const std::string bin = (kBin / "dressup-headless").string();
+    std::ofstream(dir_ / "dump.script") << "frames 1\nstore -\n";
+    const int status = std::system(("cd '" + dir_.string() + "' && " + bin +
+                                    " --data data --script dump.script >/dev/full 2>err.txt").c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+    EXPECT_NE(file("err.txt").find("line 2: cannot write to standard output"), std::string::npos) << file("err.txt");
+
+    ASSERT_EQ(headless("frames 1\nshot new/deeper/a.png\nstore new/s.txt\nshot " + dir_.string() + "/here.png\n"), 0)
+        << file("err.txt");
+    EXPECT_TRUE(fs::exists(dir_ / "shots" / "new" / "deeper" / "a.png"));
+    EXPECT_TRUE(fs::exists(dir_ / "shots" / "new" / "s.txt"));
+    EXPECT_TRUE(fs::exists(dir_ / "here.png"));
+}
+
 // Each host callback a script fires reaches the game through its host-facing surface and
 // lands in the store on the next frame.
 TEST_F(HostRun, HostCallbacksReachTheGameOnTheNextFrame) {
