@@ -3,8 +3,10 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/graphics/bitmap.h"
 #include "engine/graphics/draw_context.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/utf8.h"
@@ -49,8 +51,6 @@ std::shared_ptr<Label> Label::create(const std::string& text, const std::string&
 
 Label::Label(std::string text, std::string font_file, float size)
     : text_(std::move(text)), font_file_(std::move(font_file)), size_(size), size_in_use_(size) {}
-
-Label::~Label() = default;
 
 bool Label::init() {
     face_ = FontFace::find(font_file_);
@@ -248,11 +248,15 @@ void Label::paint(cairo_t* cr, const std::vector<PlacedGlyph>& placed, float opa
 
     cairo_set_font_face(cr, face_->cairo_face());
     cairo_set_font_size(cr, size_in_use_);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    // Unhinted outlines and metrics, as the layout measures them. Made once, kept for the
+    // process (Cairo copies them into each context).
+    static cairo_font_options_t* const options = [] {
+        cairo_font_options_t* o = cairo_font_options_create();
+        cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+        return o;
+    }();
     cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
 
     auto source = [&](Color4 c) {
         cairo_set_source_rgba(cr, c.r * tint.r / 65025.0, c.g * tint.g / 65025.0, c.b * tint.b / 65025.0,
@@ -295,8 +299,11 @@ void Label::paint(cairo_t* cr, const std::vector<PlacedGlyph>& placed, float opa
     }
 }
 
-void Label::draw(DrawContext& ctx) const {
-    if (!face_ || glyphs_.empty()) return;
+bool Label::has_letter_nodes() const {
+    return std::any_of(letters_.begin(), letters_.end(), [this](const auto& l) { return l && l->parent() == this; });
+}
+
+std::vector<Label::PlacedGlyph> Label::own_glyphs() const {
     const float h = content_size().height;
     std::vector<PlacedGlyph> placed;
     placed.reserve(glyphs_.size());
@@ -305,10 +312,140 @@ void Label::draw(DrawContext& ctx) const {
         if (l && l->parent() == this) continue;  // drawn by its letter node
         placed.push_back({glyphs_[i].glyph_index, glyphs_[i].x, h - glyphs_[i].y});
     }
+    return placed;
+}
+
+// The picture of a label with effects, drawn into target pixels and kept while nothing that
+// shapes it changes: the look (glyphs, size, colours, effects), the opacity and tint it was
+// drawn with, and the mapping to the target up to a translation by whole pixels. It is
+// drawn with the mapping's own fraction of a pixel, so the copy has the pixels of drawing the
+// glyphs again (composed once over the target instead of layer by layer: at most 1 in 255
+// apart on edges).
+class LabelPicture {
+public:
+    ~LabelPicture() {
+        if (surface_) cairo_surface_destroy(surface_);
+    }
+    // False when the label is better drawn directly (an unusable or huge mapping).
+    bool draw(const DrawContext& ctx, const Label& label) {
+        cairo_t* cr = ctx.cr;
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        const double whole_x = std::floor(m.x0), whole_y = std::floor(m.y0);
+        if (!std::isfinite(whole_x) || !std::isfinite(whole_y)) return false;
+        if (!same_look(label, ctx, m) && !redraw(label, ctx, m, whole_x, whole_y)) return false;
+        const double x = whole_x + offset_x_, y = whole_y + offset_y_;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, surface_, x, y);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, x, y, pixels_.width(), pixels_.height());
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return true;
+    }
+
+private:
+    static constexpr int kMaxPixels = 2048 * 2048;
+
+    bool same_look(const Label& l, const DrawContext& ctx, const cairo_matrix_t& m) const {
+        const auto same_glyph = [](const Label::Glyph& a, const Label::Glyph& b) {
+            return a.glyph_index == b.glyph_index && a.x == b.x && a.y == b.y;
+        };
+        return surface_ && m.xx == m_.xx && m.yx == m_.yx && m.xy == m_.xy && m.yy == m_.yy &&
+               m.x0 - std::floor(m.x0) == m_.x0 - std::floor(m_.x0) && m.y0 - std::floor(m.y0) == m_.y0 - std::floor(m_.y0) &&
+               ctx.opacity == opacity_ && ctx.color == tint_ && l.size_in_use_ == size_ && l.content_size() == content_ &&
+               l.text_color_ == text_ && l.outline_color_ == outline_ && l.outline_width_ == outline_width_ &&
+               l.shadow_ == shadow_ && l.shadow_color_ == shadow_color_ && l.shadow_offset_ == shadow_offset_ &&
+               l.bold_ == bold_ && std::equal(l.glyphs_.begin(), l.glyphs_.end(), glyphs_.begin(), glyphs_.end(), same_glyph);
+    }
+
+    bool redraw(const Label& l, const DrawContext& ctx, const cairo_matrix_t& m, double whole_x, double whole_y) {
+        // Where the ink can reach in content space: the line boxes, grown by the stroke, a
+        // glyph's overhang and the shadow's offset.
+        const Size c = l.content_size();
+        const double reach = l.outline_width_ + (l.bold_ ? l.size_in_use_ / 24.0 : 0.0) + l.size_in_use_ * 0.3 + 2.0;
+        const double sx = l.shadow_ ? l.shadow_offset_.x : 0.0, sy = l.shadow_ ? l.shadow_offset_.y : 0.0;
+        const double x0 = std::min(0.0, sx) - reach, x1 = c.width + std::max(0.0, sx) + reach;
+        const double y0 = std::min(0.0, sy) - reach, y1 = c.height + std::max(0.0, sy) + reach;
+        double lo_x = INFINITY, lo_y = INFINITY, hi_x = -INFINITY, hi_y = -INFINITY;
+        for (const auto& [px, py] : {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x0, y1}, std::pair{x1, y1}}) {
+            double dx = px, dy = py;
+            cairo_matrix_transform_point(&m, &dx, &dy);
+            lo_x = std::min(lo_x, dx), hi_x = std::max(hi_x, dx), lo_y = std::min(lo_y, dy), hi_y = std::max(hi_y, dy);
+        }
+        if (!std::isfinite(lo_x) || !std::isfinite(lo_y) || !std::isfinite(hi_x) || !std::isfinite(hi_y)) return false;
+        const double left = std::floor(lo_x), top = std::floor(lo_y);
+        const double w = std::ceil(hi_x) - left, h = std::ceil(hi_y) - top;
+        if (w < 1 || h < 1 || w * h > kMaxPixels) return false;
+
+        if (!surface_ || pixels_.width() != static_cast<int>(w) || pixels_.height() != static_cast<int>(h)) {
+            if (surface_) cairo_surface_destroy(surface_);
+            pixels_.resize(static_cast<int>(w), static_cast<int>(h));
+            surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels_.data()),
+                                                           CAIRO_FORMAT_ARGB32, pixels_.width(), pixels_.height(),
+                                                           pixels_.stride());
+        } else {
+            pixels_.fill(Color4{0, 0, 0, 0});
+            cairo_surface_mark_dirty(surface_);
+        }
+        offset_x_ = left - whole_x;
+        offset_y_ = top - whole_y;
+        cairo_t* pc = cairo_create(surface_);
+        cairo_matrix_t shifted = m;
+        shifted.x0 -= left;
+        shifted.y0 -= top;
+        cairo_set_matrix(pc, &shifted);
+        cairo_translate(pc, 0, c.height);
+        cairo_scale(pc, 1, -1);
+        l.paint(pc, l.own_glyphs(), ctx.opacity, ctx.color);
+        cairo_destroy(pc);
+        cairo_surface_flush(surface_);
+
+        m_ = m;
+        opacity_ = ctx.opacity;
+        tint_ = ctx.color;
+        size_ = l.size_in_use_;
+        content_ = c;
+        text_ = l.text_color_;
+        outline_ = l.outline_color_;
+        outline_width_ = l.outline_width_;
+        shadow_ = l.shadow_;
+        shadow_color_ = l.shadow_color_;
+        shadow_offset_ = l.shadow_offset_;
+        bold_ = l.bold_;
+        glyphs_ = l.glyphs_;
+        return true;
+    }
+
+    Bitmap pixels_;
+    cairo_surface_t* surface_ = nullptr;
+    double offset_x_ = 0, offset_y_ = 0;  // the picture's corner less the mapping's whole pixels
+    cairo_matrix_t m_{};
+    float opacity_ = 0;
+    Color3 tint_;
+    float size_ = 0;
+    Size content_;
+    Color4 text_, outline_, shadow_color_;
+    int outline_width_ = 0;
+    bool shadow_ = false, bold_ = false;
+    Vec2 shadow_offset_;
+    std::vector<Label::Glyph> glyphs_;
+};
+
+Label::~Label() = default;  // here, where LabelPicture is complete
+
+void Label::draw(DrawContext& ctx) const {
+    if (!face_ || glyphs_.empty()) return;
+    if (has_effects() && !has_letter_nodes()) {
+        if (!picture_) picture_ = std::make_unique<LabelPicture>();
+        if (picture_->draw(ctx, *this)) return;
+    }
+    const float h = content_size().height;
     cairo_save(ctx.cr);
     cairo_translate(ctx.cr, 0, h);
     cairo_scale(ctx.cr, 1, -1);
-    paint(ctx.cr, placed, ctx.opacity, ctx.color);
+    paint(ctx.cr, own_glyphs(), ctx.opacity, ctx.color);
     cairo_restore(ctx.cr);
 }
 

@@ -16,6 +16,11 @@
 // Per-letter nodes: letter(i) yields a child node per drawn code point, placed on its glyph's
 // centre; while any letter node exists the label draws each glyph through its letter node, so
 // scaling, moving or fading a letter moves that glyph alone.
+//
+// Outline, shadow and bold are drawn from glyph outlines, a hundred times dearer than plain
+// text; such a label keeps its picture in target pixels and draws it again while its glyphs,
+// size, colours, effects, opacity, tint and its place on the target (up to whole pixels) stay
+// the same.
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +36,7 @@ enum class TextVAlign { top, center, bottom };
 
 class FontFace;
 class LetterNode;
+class LabelPicture;
 
 class Label : public Node {
 public:
@@ -60,6 +66,8 @@ public:
     void enable_shadow(Color4 c, Vec2 offset, int blur);
     void enable_bold();
     [[nodiscard]] bool bold() const { return bold_; }
+    // Outline, shadow or bold: the label keeps its drawn picture (see above).
+    [[nodiscard]] bool has_effects() const { return bold_ || shadow_ || outline_width_ > 0; }
     [[nodiscard]] int outline_width() const { return outline_width_; }
     // Extra points between lines; "\n" breaks lines.
     void set_line_spacing(float extra_points);
@@ -88,6 +96,7 @@ public:
 
 private:
     friend class LetterNode;
+    friend class LabelPicture;
     struct PlacedGlyph {
         unsigned long index;
         double x, y;  // pen origin in a y-down space
@@ -106,6 +115,9 @@ private:
     // Lays the text out at `size`; returns the size of the text block.
     Size layout_at(const Shaped& shaped, float size, std::vector<Glyph>& out) const;
     void place_letters();
+    [[nodiscard]] bool has_letter_nodes() const;
+    // The glyphs this node draws itself (not those of letter nodes), in a y-down space.
+    [[nodiscard]] std::vector<PlacedGlyph> own_glyphs() const;
 
     std::string text_;
     std::string font_file_;
@@ -128,6 +140,7 @@ private:
     float line_spacing_ = 0;
     std::vector<Glyph> glyphs_;
     std::vector<std::shared_ptr<Node>> letters_;  // index = glyph; null until asked for
+    mutable std::unique_ptr<LabelPicture> picture_;  // labels with effects, once drawn
 };
 
 }  // namespace eng
