@@ -2,8 +2,10 @@
 // The library's host-facing surface. Every host (the Java glue, the desktop window, the
 // headless runner, tests) drives the game only through these calls. Frame, touch, key and
 // lifecycle calls come on the engine thread. The callbacks (rewards, ad pause, connectivity,
-// photo pick, alert answers) may come on any thread: an implementation must hand their work
-// to the engine thread (eng::MainQueue) rather than touch engine or game state there.
+// photo pick, alert answers) may come on any thread, also while the app is in the background
+// and no frame runs: an implementation may do there only what is safe from any thread (write
+// the store, which is durable when the call returns) and hands everything that touches engine
+// or game state to the engine thread (eng::MainQueue).
 #include <string>
 
 namespace eng {

@@ -8,7 +8,7 @@
 #include "game/shell/globals.h"
 #include "game/shell/host_callbacks.h"
 
-GameApp::GameApp(eng::Services services) : engine_(std::move(services)) {}
+GameApp::GameApp(eng::Services services) : flags_(services.store), engine_(std::move(services)) {}
 
 GameApp::~GameApp() = default;
 
@@ -56,25 +56,31 @@ void GameApp::on_foreground() {
     if (launched_) delegate_->will_enter_foreground();
 }
 
-// ---- callbacks: any thread, carried out on the engine thread ----
+// ---- callbacks: store flags on the calling thread, the rest on the engine thread ----
+
+eng::KeyValueStore* GameApp::flag_store(const char* callback) const {
+    if (!flags_) ENG_WARN("main", "%s: no store installed; the flag is dropped", callback);
+    return flags_.get();
+}
 
 void GameApp::on_reward_purchased(std::string key) {
-    engine_.main_queue().post([key = std::move(key)] { AdActivity::RewardPurchased(key); });
+    if (auto* store = flag_store("RewardPurchased")) AdActivity::RewardPurchased(*store, key);
 }
 void GameApp::on_reward_interstitial_purchased(std::string key) {
-    engine_.main_queue().post([key = std::move(key)] { AdActivity::RewardInterstitialPurchased(key); });
+    if (auto* store = flag_store("RewardInterstitialPurchased")) AdActivity::RewardInterstitialPurchased(*store, key);
 }
-void GameApp::on_ad_pause() { engine_.main_queue().post(AdActivity::Pause); }
-void GameApp::on_ad_resume() { engine_.main_queue().post(AdActivity::Resume); }
 void GameApp::on_rect_callback(bool loaded) {
-    engine_.main_queue().post([loaded] { AdActivity::RectCallback(loaded); });
+    if (auto* store = flag_store("RectCallback")) AdActivity::RectCallback(*store, loaded);
 }
 void GameApp::on_internet_callback(bool connected) {
-    engine_.main_queue().post([connected] { AppActivity::InternetCallback(connected); });
+    if (auto* store = flag_store("InternetCallback")) AppActivity::InternetCallback(*store, connected);
 }
 void GameApp::on_image_picker(std::string path) {
-    engine_.main_queue().post([path = std::move(path)] { AppActivity::ImagePicker(path); });
+    if (auto* store = flag_store("ImagePicker")) AppActivity::ImagePicker(*store, path);
 }
+
+void GameApp::on_ad_pause() { engine_.main_queue().post(AdActivity::Pause); }
+void GameApp::on_ad_resume() { engine_.main_queue().post(AdActivity::Resume); }
 void GameApp::on_alert_did_dismiss(std::string alert_id, int which) {
     engine_.main_queue().post([id = std::move(alert_id), which] { AlertDidDismiss(id, which); });
 }

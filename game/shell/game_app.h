@@ -9,9 +9,11 @@
 //   app.on_frame(); ...               // one call per frame; touches and the back key between
 //
 // Lifecycle, frame and input calls come on the engine thread (the thread that calls on_frame).
-// The callbacks (rewards, ad pause and resume, connectivity, photo pick, alert answers) may
-// come on any thread: each is posted to the engine's main queue and takes effect at the start
-// of the next frame, on the engine thread (host_callbacks.h says what each one does).
+// The callbacks may come on any thread. Those that only write store flags (rewards, the
+// rectangle ad, connectivity, the photo pick) write them before they return, on the calling
+// thread, so a reward paid in the background survives the process; ad pause and resume and
+// the alert answers are posted to the engine's main queue and take effect at the start of the
+// next frame (host_callbacks.h says what each one does).
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -53,6 +55,10 @@ public:
     [[nodiscard]] bool launched() const { return launched_; }
 
 private:
+    // The store the flag callbacks write, from any thread: set once here, never replaced.
+    [[nodiscard]] eng::KeyValueStore* flag_store(const char* callback) const;
+
+    const std::shared_ptr<eng::KeyValueStore> flags_;
     eng::Engine engine_;
     std::unique_ptr<AppDelegate> delegate_;  // made by the host entry
     bool launched_ = false;

@@ -1,9 +1,21 @@
 #pragma once
-// What the host's native callbacks do, on the engine thread. The app object (game_app.h)
-// receives them on whatever thread the host calls from and posts them here; nothing in this
-// file may be called from another thread.
+// What the host's native callbacks do. The app object (game_app.h) receives them on whatever
+// thread the host calls from.
+//
+// The callbacks that only write store flags (rewards, the rectangle ad, connectivity, the
+// picked photo) write on the calling thread, into the store they are handed (the store is safe
+// from any thread): each flag is durable when the host's call returns, also in the background,
+// where no frame runs and a posted job would wait, maybe until the process is gone. They touch
+// nothing else of the game or the engine.
+//
+// Ad pause and resume and the alert answer touch the engine and the screens: they run on the
+// engine thread only (the app posts them to the engine's main queue).
 #include <string>
 #include <string_view>
+
+namespace eng {
+class KeyValueStore;
+}
 
 // The reward keys a rewarded video can pay. The host's reward callbacks set only these: any
 // other key would let the host's text set an arbitrary stored flag (an item owned, a category
@@ -11,17 +23,21 @@
 [[nodiscard]] bool IsRewardKey(std::string_view key);
 
 namespace AdActivity {
-void RewardPurchased(const std::string& key);              // reward key := true
-void RewardInterstitialPurchased(const std::string& key);  // the same, for a rewarded interstitial
-void Pause();                                              // the engine's timers, actions and updates stand still
+// Any thread.
+void RewardPurchased(eng::KeyValueStore& store, const std::string& key);              // reward key := true
+void RewardInterstitialPurchased(eng::KeyValueStore& store, const std::string& key);  // the same, for a rewarded interstitial
+void RectCallback(eng::KeyValueStore& store, bool loaded);                            // "IsRectLoaded"
+// Engine thread: the engine's timers, actions and updates stand still until Resume.
+void Pause();
 void Resume();
-void RectCallback(bool loaded);  // "IsRectLoaded"
 }  // namespace AdActivity
 
 namespace AppActivity {
-void InternetCallback(bool connected);       // "IsInterNetConnection"
-void ImagePicker(const std::string& path);   // "FatchedPhotoName", "IsPhotoFatched"
+// Any thread.
+void InternetCallback(eng::KeyValueStore& store, bool connected);       // "IsInterNetConnection"
+void ImagePicker(eng::KeyValueStore& store, const std::string& path);   // "FatchedPhotoName", "IsPhotoFatched"
 }  // namespace AppActivity
 
-// The host alert class's answer: the waiting callback runs, then the banner shows again.
+// Engine thread. The host alert class's answer: the waiting callback runs, then the banner
+// shows again.
 void AlertDidDismiss(const std::string& alertId, int which);

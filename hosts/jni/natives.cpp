@@ -1,7 +1,7 @@
 // The native methods the Java host declares, and JNI_OnLoad. Each converts its arguments,
 // refuses bad ones with a log line, and forwards to the HostApp built by
-// dressup_create_host_app(). The callbacks may arrive on any host thread; the HostApp
-// hands their work to the engine thread (see engine/host/host_app.h).
+// dressup_create_host_app(). The callbacks may arrive on any host thread; the HostApp writes
+// store flags there and hands the rest to the engine thread (see engine/host/host_app.h).
 #include <jni.h>
 
 #include <cmath>

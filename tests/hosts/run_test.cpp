@@ -169,6 +169,19 @@ TEST_F(HostRun, OpenAddsTheNamedLayerToTheRunningScenesRoot) {
     EXPECT_NE(line.find(" z=100 "), std::string::npos) << line;
 }
 
+// A rewarded video covers the game: the host pays while the app is in the background, where no
+// frame runs, and the run ends there. The next run on the same data has the flag.
+TEST_F(HostRun, ARewardPaidInTheBackgroundOutlivesARunThatEndsThere) {
+    ASSERT_EQ(headless("frames 2\n"
+                       "background\n"
+                       "reward OneDayVideo\n"
+                       "wait 0.5\n"),
+              0)
+        << file("err.txt");
+    ASSERT_EQ(headless("store store.txt\n"), 0) << file("err.txt");
+    EXPECT_NE(output("store.txt").find("OneDayVideo\tbool\ttrue\n"), std::string::npos) << output("store.txt");
+}
+
 TEST_F(HostRun, SameSeedAndTimeGiveTheSameRun) {
     const std::string walk = "wait 3\ntap 320 300\nwait 1\ntree -\nstore -\n";
     ASSERT_EQ(headless(walk, "--seed 7 --time '2026-03-01 09:30:00'"), 0);

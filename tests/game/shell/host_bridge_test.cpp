@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "engine/host/java_names.h"
+#include "engine/services/sqlite_store.h"
 #include "game/shell/demo_class.h"
 #include "game/shell/store.h"
 #include "tests/game/shell/shell_fixture.h"
@@ -85,7 +86,9 @@ TEST_F(ShellTest, CallOutsWithoutTheirTextAreSkipped) {
     EXPECT_FALSE(demoClass::checkReward(nullptr));
 }
 
-TEST_F(ShellTest, CallbacksFromAnotherThreadTakeEffectOnTheNextFrameOnTheEngineThread) {
+// The flag callbacks write on the host's own thread and are done when the call returns: no
+// frame has to run (in the background none does), and the next frame writes nothing more.
+TEST_F(ShellTest, FlagCallbacksFromAnotherThreadWriteThereBeforeTheyReturn) {
     using Writes = std::vector<std::pair<std::string, eng::StoreValue>>;
     struct Effect {
         const char* name;
@@ -105,25 +108,62 @@ TEST_F(ShellTest, CallbacksFromAnotherThreadTakeEffectOnTheNextFrameOnTheEngineT
          "onActivityResult2==/sdcard/p%s.jpg"},  // the host's text as an argument, not the format
     };
     launch();
-    const std::thread::id engine_thread = std::this_thread::get_id();
     for (const Effect& e : effects) {
         SCOPED_TRACE(e.name);
         store_->clear_writes();
         eng::LogCapture log;
-        std::thread host([&] { e.callback(*app_); });
+        std::thread::id host_thread;
+        std::thread host([&] {
+            host_thread = std::this_thread::get_id();
+            e.callback(*app_);
+        });
         host.join();
-        EXPECT_TRUE(store_->writes().empty());  // nothing happens on the host's thread
-        app_->on_frame();
         Writes writes;
         for (const auto& w : store_->writes()) {
             writes.emplace_back(w.key, w.value);
-            EXPECT_EQ(w.thread, engine_thread);
+            EXPECT_EQ(w.thread, host_thread);
         }
         EXPECT_EQ(writes, e.writes);
         if (e.log) {
             EXPECT_TRUE(log.contains(e.log));
         }
+        app_->on_frame();
+        EXPECT_EQ(store_->writes().size(), e.writes.size()) << "nothing left for the engine thread";
     }
+}
+
+// The host pays while its video covers the game: the app is in the background, no frame runs,
+// and the process ends. The next process on the same file has the flag.
+TEST_F(ShellTest, ARewardPaidInTheBackgroundSurvivesTheProcessEndingBeforeAnyFrame) {
+    const auto db = dir_ / "store.db";
+    launch(1080, 2340, eng::SqliteStore::open(db));
+    app_->on_background();
+    std::thread([&] { app_->on_reward_purchased("OneDayVideo"); }).join();
+    end_process();
+
+    launch(1080, 2340, eng::SqliteStore::open(db));
+    EXPECT_TRUE(demoClass::checkReward("OneDayVideo"));
+}
+
+// The reward keeps arriving on the host's thread while the engine thread plays frames and polls
+// the store (a data race here is what ThreadSanitizer looks for).
+TEST_F(ShellTest, FlagCallbacksRaceFramesSafely) {
+    launch();
+    std::thread host([&] {
+        for (int i = 0; i < 200; ++i) {
+            app_->on_reward_purchased("DiamonsShop");
+            app_->on_internet_callback(i % 2 == 0);
+            app_->on_rect_callback(i % 3 == 0);
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        app_->on_frame();
+        (void)demoClass::checkReward("DiamonsShop");
+    }
+    host.join();
+    EXPECT_TRUE(demoClass::checkReward("DiamonsShop"));
+    EXPECT_FALSE(getUDbool("IsInterNetConnection"));  // the last calls' values: 199 is odd
+    EXPECT_FALSE(getUDbool("IsRectLoaded"));          // and not a multiple of 3
 }
 
 TEST_F(ShellTest, RewardCallbacksSetOnlyTheRewardKeys) {
