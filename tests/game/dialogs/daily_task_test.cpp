@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "game/dialogs/daily_task.h"
 #include "game/shell/store.h"
 #include "tests/game/screens/game_fixture.h"
@@ -31,15 +33,32 @@ TEST_F(DailyTaskTest, WinStreakFallsToZeroOnALossAndCountsAgain) {
     EXPECT_EQ(DailyTask::Count(WinStreak), 1);
 }
 
+// Each task id, by its name, finds its own row, and counting that task to its target moves
+// that task's counter alone: the table, the ids and the counters cannot drift apart.
 TEST_F(DailyTaskTest, TaskTableHoldsTextsTargetsAndRewards) {
-    const char* texts[] = {"Complete 8 Games", "Use lipstick in 5 games", "Win 1 games", "Win 3 Chest Room",
-                           "Earn 500 gems from games", "Win 3 games in row", "Buy 3 accessories"};
-    const int targets[] = {8, 5, 1, 3, 1500, 3, 3};
-    const int rewards[] = {300, 250, 200, 175, 400, 500, 200};
-    for (int id = 0; id < DailyTask::kTaskCount; ++id) {
-        EXPECT_STREQ(DailyTask::kTasks[id].text, texts[id]) << id;
-        EXPECT_EQ(DailyTask::kTasks[id].target, targets[id]) << id;
-        EXPECT_EQ(DailyTask::kTasks[id].reward, rewards[id]) << id;
+    struct Row {
+        DailyTaskId id;
+        const char* text;
+        int target, reward;
+    };
+    const Row rows[] = {
+        {CompleteGames, "Complete 8 Games", 8, 300},         {UseLipstick, "Use lipstick in 5 games", 5, 250},
+        {WinGames, "Win 1 games", 1, 200},                   {WinChestRoom, "Win 3 Chest Room", 3, 175},
+        {EarnGems, "Earn 500 gems from games", 1500, 400},  // the text says 500; the target is 1500
+        {WinStreak, "Win 3 games in row", 3, 500},           {BuyAccessories, "Buy 3 accessories", 3, 200},
+    };
+    static_assert(std::size(rows) == DailyTask::kTaskCount);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const DailyTaskRecord& task = DailyTask::kTasks[row.id];
+        EXPECT_STREQ(task.text, row.text);
+        EXPECT_EQ(task.reward, row.reward);
+        DailyTask::INCDailyC(row.id, row.target);
+        EXPECT_EQ(DailyTask::Count(row.id), task.target) << "counted to its target, the task is done";
+        for (const Row& other : rows) {
+            if (other.id == row.id) continue;
+            EXPECT_EQ(DailyTask::Count(other.id), other.id < row.id ? other.target : 0) << other.text;
+        }
     }
 }
 

@@ -200,11 +200,15 @@ TEST_F(MainScreenTest, AQuitAnswerAfterTheTitleScreenIsGoneDoesNothing) {
     give_host_an_alert_class();
     run_until(2.1);
     engine().back_key();
+    ASSERT_EQ(NativeAlert::pendingCount(), 1u) << "the quit answer waits under the host's id";
     LoadingScreen::RedirectView(SceneTarget::Hub, false);
     run(0.5);
     ASSERT_EQ(root_kind(), "StartScreen");
-    app_->on_alert_did_dismiss("alert1", -1);
+    eng::LogCapture log;
+    app_->on_alert_did_dismiss("alert1", -1);  // Exit
     run(0.1);
+    EXPECT_EQ(NativeAlert::pendingCount(), 0u) << "the answer was taken";
+    EXPECT_TRUE(log.contains("answer for a screen that is gone")) << "and reached the bound callback";
     EXPECT_FALSE(engine().quit_requested());
 }
 
