@@ -6,6 +6,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "game/contest/player_match_screen.h"
+#include "game/dialogs/daily_task.h"
 #include "game/dialogs/setting_popup.h"
 
 namespace {
@@ -23,6 +25,8 @@ bool AddLayer(eng::Node& root) {
 
 constexpr std::array kLayerOpeners = {
     LayerOpenerRow{"SettingPopup", &AddLayer<SettingPopup>},
+    LayerOpenerRow{"PlayerMatchScreen", &AddLayer<PlayerMatchScreen>},
+    LayerOpenerRow{"DailyTask", &AddLayer<DailyTask>},
 };
 
 }  // namespace
