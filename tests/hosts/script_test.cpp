@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "game/layer_openers.h"
+
 #include "hosts/common/script.h"
 
 namespace {
@@ -77,7 +81,7 @@ TEST(Script, CommentsAndBlankLinesKeepLineNumbers) {
 struct Bad {
     const char* script;
     int line;
-    const char* message;
+    std::string message;
 };
 
 void PrintTo(const Bad& b, std::ostream* os) { *os << b.message; }
@@ -116,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptRejects, testing::Values(
     Bad{"back\n\xEF\xBB\xBF" "back", 2, "unknown command '\xEF\xBB\xBF" "back'"},  // only at the start
     Bad{"host reward-mode sometimes", 1, "'sometimes': reward mode is pay or never"},
     Bad{"open", 1, "expected 1 argument (open NAME), got 0"},
-    Bad{"frames 1\nopen settingpopup", 2, "'settingpopup': no such layer (open SettingPopup)"}));
+    // The message lists every name the game's table holds.
+    Bad{"frames 1\nopen settingpopup", 2, "'settingpopup': no such layer (open " + LayerOpenerNames() + ")"}));
 
 }  // namespace

@@ -87,13 +87,14 @@ TEST_F(DailyTaskDialogTest, RowsShowProgressOrClaimAndAClaimPaysOnceAfterItsFlig
 
 TEST_F(DailyTaskDialogTest, ClosingBeforeTheLandingCancelsTheClaim) {
     DailyTask* d = open();
+    const eng::NodeRef<DailyTask> dialog(d);
     finish(d->RowTask(2));
     d->CheckTaskClaimedorNot();
     const int before = getUDint("UDDiamond");
     tap_node(*d->RewardBox(2));
     tap_node(*d->CloseButton());
     run(1.0);
-    EXPECT_EQ(d->parent(), nullptr);
+    EXPECT_TRUE(dialog.expired());
     EXPECT_EQ(getUDint("UDDiamond"), before);
     EXPECT_FALSE(getUDbool("IsDCClaimed2"));
 }
