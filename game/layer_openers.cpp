@@ -6,9 +6,14 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "game/contest/not_fully_dressed.h"
 #include "game/contest/player_match_screen.h"
 #include "game/dialogs/daily_task.h"
+#include "game/dialogs/diamond_earn_popup.h"
+#include "game/dialogs/exit_popup.h"
 #include "game/dialogs/setting_popup.h"
+#include "game/screens/level_change_popup.h"
+#include "game/shell/top_panel.h"
 
 namespace {
 
@@ -23,10 +28,24 @@ bool AddLayer(eng::Node& root) {
     return true;
 }
 
+// The diamond offer as the top panel and the hub open it.
+bool AddFreeDiamondOffer(eng::Node& root) {
+    auto offer = DiamondEarnPopup::create();
+    if (!offer) return false;
+    root.add_child(offer, kLayerZ);
+    offer->ChangePopup(FreeDiamonds);
+    return true;
+}
+
 constexpr std::array kLayerOpeners = {
     LayerOpenerRow{"SettingPopup", &AddLayer<SettingPopup>},
     LayerOpenerRow{"PlayerMatchScreen", &AddLayer<PlayerMatchScreen>},
     LayerOpenerRow{"DailyTask", &AddLayer<DailyTask>},
+    LayerOpenerRow{"ExitPopup", &AddLayer<ExitPopup>},
+    LayerOpenerRow{"DiamondEarnPopup", &AddFreeDiamondOffer},
+    LayerOpenerRow{"LevelChangePopup", &AddLayer<LevelChangePopup>},
+    LayerOpenerRow{"NotFullyDressed", &AddLayer<NotFullyDressed>},
+    LayerOpenerRow{"TopPanel", &AddLayer<TopPanel>},
 };
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include <string>
 
 #include "engine/core/node.h"
+#include "game/contest/not_fully_dressed.h"
+#include "game/dialogs/diamond_earn_popup.h"
+#include "game/dialogs/exit_popup.h"
 #include "game/dialogs/setting_popup.h"
+#include "game/screens/level_change_popup.h"
 #include "game/screens/start_screen.h"
 #include "game/shell/globals.h"
 #include "game/shell/main_screen.h"
@@ -48,6 +52,14 @@ const SceneTargetRow* FindSceneTarget(SceneTargetId id) {
 std::shared_ptr<eng::Node> CreateUpperLayer(UpperLayer which) {
     switch (which) {
         case UpperLayer::SettingPopup: return SettingPopup::create();
+        case UpperLayer::QuitMatchDialog: return ExitPopup::create();
+        case UpperLayer::FreeDiamondOffer: {
+            auto offer = DiamondEarnPopup::create();
+            if (offer) offer->ChangePopup(FreeDiamonds);
+            return offer;
+        }
+        case UpperLayer::ThemeChooser: return LevelChangePopup::create();
+        case UpperLayer::NotFullyDressed: return NotFullyDressed::create();
     }
     return nullptr;
 }

@@ -36,7 +36,11 @@ struct SceneTargetRow {
 
 // The layers the shell opens that belong to the subsystems above it.
 enum class UpperLayer {
-    SettingPopup,  // the settings dialog (title screen, in-room top panel)
+    SettingPopup,      // the settings dialog (title screen, in-room top panel)
+    QuitMatchDialog,   // the quit-match dialog (top panel's level button and back key)
+    FreeDiamondOffer,  // the diamond offer in its FreeDiamonds mode (top panel's diamond panel)
+    ThemeChooser,      // the in-room theme chooser (top panel's level-change button)
+    NotFullyDressed,   // the notice of a look without its main garment (top panel's "Submit look")
 };
 
 // A new, initialised layer of that kind (nullptr when its init fails); the opener adds it.

@@ -1,0 +1,52 @@
+#pragma once
+// The popup that trades a rewarded video ("ChangeTheme") for a change of theme. The match
+// screen and the in-room theme chooser add it to themselves at z 100 and call changeicon with
+// the theme wanted; once the reward is seen the popup stores the key false, calls its parent's
+// ChangeTheme and removes itself. It shows complete at once, swallows touches and hears the back
+// key without acting on it (the key still reaches the screen's other listeners).
+//
+// Once the video is asked for, the video button takes no further tap and the poll runs until
+// the reward comes: a second request would leave a second reward behind, which the next
+// confirmation would pay without a video. Close works in every state and leaves the key alone.
+#include <memory>
+
+#include "game/shell/touch_lock.h"
+
+namespace eng {
+class Label;
+class Sprite;
+}  // namespace eng
+
+class ThemeChangeConfirmation : public TouchLockLayer {
+public:
+    [[nodiscard]] static std::shared_ptr<ThemeChangeConfirmation> create() {
+        return make<ThemeChangeConfirmation>();
+    }
+    bool init() override;
+    [[nodiscard]] const char* kind() const override { return "ThemeChangeConfirmation"; }
+
+    // The theme wanted (a RunningView value) and its picture.
+    void changeicon(int view);
+    // The reward poll, scheduled by the video request.
+    void update(float dt) override;
+
+    static constexpr const char* kRewardKey = "ChangeTheme";
+    static constexpr double kStepDelay = 0.3;
+
+    [[nodiscard]] int TargetTheme() const { return target_; }
+    [[nodiscard]] bool Waiting() const { return waiting_; }
+    [[nodiscard]] eng::Sprite* VideoButton() const { return video_.get(); }
+    [[nodiscard]] eng::Sprite* CloseButton() const { return close_.get(); }
+    [[nodiscard]] eng::Sprite* ThemePicture() const { return picture_.get(); }
+
+protected:
+    void onTouchEnded(eng::Vec2 location) override;
+
+private:
+    void RequestVideo();
+
+    std::shared_ptr<eng::Sprite> backdrop_, panel_, title_, picture_, video_, close_;
+    std::shared_ptr<eng::Label> message_;
+    int target_ = 0;
+    bool waiting_ = false;
+};
