@@ -1,7 +1,7 @@
 #pragma once
 // The library's host-facing surface. Every host (the Java glue, the desktop window, the
-// headless runner, tests) drives the game only through these calls. Frame, touch, key and
-// lifecycle calls come on the engine thread. The callbacks (rewards, ad pause, connectivity,
+// headless runner, tests) drives the game only through these calls. Frame, touch, key, text
+// and lifecycle calls come on the engine thread. The callbacks (rewards, ad pause, connectivity,
 // photo pick, alert answers) may come on any thread, also while the app is in the background
 // and no frame runs: an implementation may do there only what is safe from any thread (write
 // the store, which is durable when the call returns) and hands everything that touches engine
@@ -11,6 +11,9 @@
 namespace eng {
 
 enum class HostTouchPhase { down, move, up, cancel };
+// The keys of a text keyboard besides the text itself: delete the last character, end the
+// entry (Return, the soft keyboard's done key), give it up (Escape, the keyboard dismissed).
+enum class HostTextKey { backspace, done, cancel };
 
 class HostApp {
 public:
@@ -24,6 +27,10 @@ public:
     virtual void on_back_key() = 0;
     virtual void on_background() = 0;
     virtual void on_foreground() = 0;
+    // Text typed on the host's keyboard while the game edits a text field (UTF-8, appended),
+    // and its editing keys. Nothing happens while no field edits.
+    virtual void on_text_input(std::string utf8) = 0;
+    virtual void on_text_key(HostTextKey key) = 0;
 
     // Native callbacks, any thread. Strings are copies owned by the callee.
     virtual void on_reward_purchased(std::string key) = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/widgets/edit_box.h"
 #include "game/shell/app_delegate.h"
 #include "game/shell/globals.h"
 #include "game/shell/host_callbacks.h"
@@ -54,6 +55,17 @@ void GameApp::on_background() {
 
 void GameApp::on_foreground() {
     if (launched_) delegate_->will_enter_foreground();
+}
+
+void GameApp::on_text_input(std::string utf8) { (void)eng::EditKeyboard::of(engine_).type(utf8); }
+
+void GameApp::on_text_key(eng::HostTextKey key) {
+    eng::EditKeyboard& keyboard = eng::EditKeyboard::of(engine_);
+    switch (key) {
+        case eng::HostTextKey::backspace: (void)keyboard.backspace(); break;
+        case eng::HostTextKey::done: (void)keyboard.press_return(); break;
+        case eng::HostTextKey::cancel: (void)keyboard.dismiss(); break;
+    }
 }
 
 // ---- callbacks: store flags on the calling thread, the rest on the engine thread ----

@@ -41,6 +41,9 @@ public:
     void on_back_key() override;
     void on_background() override;
     void on_foreground() override;
+    // To the edit box being edited, through the engine's keyboard (eng::EditKeyboard).
+    void on_text_input(std::string utf8) override;
+    void on_text_key(eng::HostTextKey key) override;
 
     void on_reward_purchased(std::string key) override;
     void on_reward_interstitial_purchased(std::string key) override;

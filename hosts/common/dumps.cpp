@@ -5,11 +5,20 @@
 #include <string_view>
 
 #include "engine/core/node.h"
+#include "engine/graphics/label.h"
 #include "engine/graphics/sprite.h"
 #include "engine/services/key_value_store.h"
 
 namespace hosts {
 namespace {
+
+// Nodes built of pictures (buttons, sliders, progress bars) describe themselves by an image
+// file name.
+bool names_image_file(std::string_view s) {
+    for (const std::string_view ext : {".png", ".jpg", ".jpeg", ".PNG", ".JPG"})
+        if (s.size() > ext.size() && s.ends_with(ext)) return true;
+    return false;
+}
 
 // Quotes text for a one-line dump: backslash, quote and control characters are escaped.
 std::string quote_text(std::string_view s) {
@@ -38,13 +47,6 @@ std::string num(float v) {
 }
 
 
-// Nodes built of pictures (sliders, buttons) describe themselves by an image file name.
-bool names_image_file(std::string_view s) {
-    for (const std::string_view ext : {".png", ".jpg", ".jpeg", ".PNG", ".JPG"})
-        if (s.size() > ext.size() && s.ends_with(ext)) return true;
-    return false;
-}
-
 void dump_node(const eng::Node& node, int depth, std::string& out) {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
     out += node.kind();
@@ -57,8 +59,7 @@ void dump_node(const eng::Node& node, int depth, std::string& out) {
     out += " opacity=" + std::to_string(node.opacity());
     out += " visible=" + std::string(node.visible() ? "1" : "0");
     if (const auto image = shown_image(node)) out += " image=" + quote_text(*image);
-    else if (const std::string shown = node.describe(); !shown.empty())
-        out += (names_image_file(shown) ? " image=" : " text=") + quote_text(shown);
+    else if (const std::string shown = node.describe(); !shown.empty()) out += " text=" + quote_text(shown);
     out += '\n';
     for (const auto& child : node.children()) dump_node(*child, depth + 1, out);
 }
@@ -66,9 +67,12 @@ void dump_node(const eng::Node& node, int depth, std::string& out) {
 }  // namespace
 
 std::optional<std::string> shown_image(const eng::Node& node) {
-    const auto* sprite = dynamic_cast<const eng::Sprite*>(&node);
-    if (!sprite || sprite->file().empty()) return std::nullopt;
-    return sprite->file();
+    if (const auto* sprite = dynamic_cast<const eng::Sprite*>(&node))
+        return sprite->file().empty() ? std::nullopt : std::optional(sprite->file());
+    if (dynamic_cast<const eng::Label*>(&node)) return std::nullopt;  // text, whatever it says
+    std::string described = node.describe();
+    if (!names_image_file(described)) return std::nullopt;
+    return described;
 }
 
 

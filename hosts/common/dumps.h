@@ -21,7 +21,9 @@ namespace hosts {
 // One line a key, sorted: key<TAB>type<TAB>value.
 [[nodiscard]] std::string dump_store(const eng::KeyValueStore& store);
 
-// The image file a node shows (a sprite's), if it shows one.
+// The image file a node shows, if it shows one: a sprite's file, or the picture a node built of
+// pictures describes itself by (a button's normal image, a slider's track, a progress bar's
+// sprite). A label shows text, even one that reads like a file name.
 [[nodiscard]] std::optional<std::string> shown_image(const eng::Node& node);
 
 // `node` and its subtree in the order the renderer draws them: passes of global z ascending,

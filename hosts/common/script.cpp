@@ -39,6 +39,9 @@ constexpr std::array kCommands{
     CommandForm<Op>{"store", Op::store, "s", "store FILE"},
     CommandForm<Op>{"calls", Op::calls, "s", "calls FILE"},
     CommandForm<Op>{"open", Op::open, "s", "open NAME"},
+    CommandForm<Op>{"type", Op::type, "s", "type TEXT"},
+    CommandForm<Op>{"key", Op::key, "s", "key return|escape|backspace"},
+    CommandForm<Op>{"time", Op::time, "s", "time \"YYYY-MM-DD HH:MM:SS\""},
 };
 
 constexpr std::array kHostCommands{
@@ -56,14 +59,29 @@ constexpr std::array kHostCommands{
 constexpr double kMaxCount = 10'000'000;
 constexpr double kMaxSeconds = 24 * 3600;
 
-std::vector<std::string_view> split_words(std::string_view s) {
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The words of a line up to its comment. A word that starts with a double quote runs to the
+// next one (blanks and '#' included), which must end the word. An error message for a quote
+// left open or closed inside a word.
+std::variant<std::vector<std::string_view>, std::string> split_words(std::string_view s) {
     std::vector<std::string_view> words;
     std::size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r')) ++i;
+        while (i < s.size() && blank(s[i])) ++i;
+        if (i == s.size() || s[i] == '#') break;
+        if (s[i] == '"') {
+            const std::size_t close = s.find('"', i + 1);
+            if (close == std::string_view::npos) return std::string("a quote is not closed");
+            if (close + 1 < s.size() && !blank(s[close + 1]) && s[close + 1] != '#')
+                return std::string("a closing quote must end its word");
+            words.push_back(s.substr(i + 1, close - i - 1));
+            i = close + 1;
+            continue;
+        }
         const std::size_t start = i;
-        while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '\r') ++i;
-        if (i > start) words.push_back(s.substr(start, i - start));
+        while (i < s.size() && !blank(s[i]) && s[i] != '#') ++i;
+        words.push_back(s.substr(start, i - start));
     }
     return words;
 }
@@ -118,14 +136,15 @@ std::optional<std::string> read_args(std::string_view kinds, const std::vector<s
 }  // namespace
 
 std::variant<Command, ScriptError, std::monostate> parse_line(std::string_view line, int line_number) {
-    if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    auto words = split_words(line);
+    auto fail = [&](std::string message) { return ScriptError{line_number, std::move(message)}; };
+    auto split = split_words(line);
+    if (auto* err = std::get_if<std::string>(&split)) return fail(*err);
+    auto& words = std::get<std::vector<std::string_view>>(split);
     if (words.empty()) return std::monostate{};
     Command cmd;
     cmd.line = line_number;
     const std::string_view name = words.front();
     words.erase(words.begin());
-    auto fail = [&](std::string message) { return ScriptError{line_number, std::move(message)}; };
 
     if (name == "host") {
         if (words.empty()) return fail("host needs a callback: pause, resume, rect, internet, photo, alert, reward-mode, reward-interstitial");
@@ -146,6 +165,13 @@ std::variant<Command, ScriptError, std::monostate> parse_line(std::string_view l
         if (form.name != name) continue;
         cmd.op = form.op;
         if (auto err = read_args(form.args, words, form.usage, cmd)) return fail(*err);
+        if (form.op == Op::key && cmd.text != "return" && cmd.text != "escape" && cmd.text != "backspace")
+            return fail("'" + cmd.text + "': the key is return, escape or backspace");
+        if (form.op == Op::time) {
+            const auto time = eng::parse_local_time(cmd.text);
+            if (!time) return fail("'" + cmd.text + "' is no time (time \"YYYY-MM-DD HH:MM:SS\")");
+            cmd.time = *time;
+        }
         // The layer names are the game's own table: a misspelt one stops the script before it runs.
         if (form.op == Op::open && !FindLayerOpener(cmd.text))
             return fail("'" + cmd.text + "': no such layer (open " + LayerOpenerNames() + ")");

@@ -1,17 +1,19 @@
 #pragma once
 // The headless runner's script language: one command a line, '#' starts a comment, blank
-// lines are skipped. The whole script is parsed before anything runs, so a bad line stops the
+// lines are skipped. A word in double quotes may hold blanks and '#' (there are no escapes). The whole script is parsed before anything runs, so a bad line stops the
 // run before the game has been touched. The commands are documented in the README.
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "engine/services/local_clock.h"
+
 namespace hosts {
 
 enum class Op {
     wait, frames, tap, drag, down, move, up, back, tap_image, reward,
-    host, background, foreground, shot, tree, store, calls, open,
+    host, background, foreground, shot, tree, store, calls, open, type, key, time,
 };
 
 // The host callbacks a script can fire (`host NAME ARGS`) and the simulated host's settings.
@@ -22,7 +24,8 @@ struct Command {
     Op op = Op::wait;
     HostOp host_op = HostOp::pause;  // for Op::host
     std::vector<double> numbers;     // coordinates, seconds, counts, flags, the alert's which
-    std::string text;                // file, image name, reward key, photo path, alert id, mode
+    std::string text;                // file, image name, reward key, photo path, alert id, mode, typed text, key
+    eng::LocalTime time;             // for Op::time
 };
 
 struct ScriptError {

@@ -148,6 +148,17 @@ void Session::touch(eng::HostTouchPhase phase, int id, eng::Vec2 design_point) {
 
 void Session::back() { app_->on_back_key(); }
 
+void Session::type(const std::string& utf8) { app_->on_text_input(utf8); }
+
+void Session::text_key(eng::HostTextKey key) { app_->on_text_key(key); }
+
+bool Session::set_time(const eng::LocalTime& time) {
+    if (!fixed_clock_) return false;
+    fixed_clock_->set(time);
+    clock_carry_ = 0;  // the new time starts on a whole second
+    return true;
+}
+
 void Session::background() {
     if (background_) return;
     background_ = true;

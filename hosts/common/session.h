@@ -65,6 +65,12 @@ public:
 
     void touch(eng::HostTouchPhase phase, int id, eng::Vec2 design_point);
     void back();
+    // The keyboard: text typed into the field being edited, and its editing keys.
+    void type(const std::string& utf8);
+    void text_key(eng::HostTextKey key);
+    // Sets the local time the game sees from now on (it goes on moving with the frames); false
+    // when the session runs on the system clock, which cannot be set.
+    [[nodiscard]] bool set_time(const eng::LocalTime& time);
     void background();
     void foreground();
     [[nodiscard]] bool in_background() const { return background_; }

@@ -133,9 +133,18 @@ std::optional<ScriptError> ScriptRunner::run_one(const Command& c) {
         case Op::move: session_.touch(Phase::move, kScriptTouch, point(c, 0)); break;
         case Op::up: session_.touch(Phase::up, kScriptTouch, point(c, 0)); break;
         case Op::back: session_.back(); break;
+        case Op::type: session_.type(c.text); break;
+        case Op::key:
+            session_.text_key(c.text == "return"   ? eng::HostTextKey::done
+                              : c.text == "escape" ? eng::HostTextKey::cancel
+                                                   : eng::HostTextKey::backspace);
+            break;
+        case Op::time:
+            if (!session_.set_time(c.time)) return fail("the clock is the system's and cannot be set");
+            break;
         case Op::tap_image: {
             const eng::Node* node = scene ? find_image(*scene, c.text) : nullptr;
-            if (!node) return fail("no visible sprite shows '" + c.text + "'");
+            if (!node) return fail("no visible node shows '" + c.text + "'");
             const eng::Size size = node->content_size();
             const eng::Vec2 centre = node->to_world_space({size.width * 0.5f, size.height * 0.5f});
             session_.touch(Phase::down, kScriptTouch, centre);

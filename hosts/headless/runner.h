@@ -1,6 +1,6 @@
 #pragma once
 // Runs parsed script commands against a session. A command that cannot be carried out (an
-// image no visible sprite shows, a file that cannot be written) stops the run like a parse
+// image no visible node shows, a file that cannot be written) stops the run like a parse
 // error, with its line number.
 #include <filesystem>
 #include <optional>
@@ -42,8 +42,8 @@ private:
     eng::Bitmap screen_;  // the shots' picture, kept between shots
 };
 
-// The first visible sprite showing `image` (its file, or a path ending in it), topmost first:
-// the scene in reverse drawing order.
+// The first visible node showing `image` (its file, or a path ending in it; see shown_image:
+// sprites, buttons and other widgets), topmost first: the scene in reverse drawing order.
 [[nodiscard]] const eng::Node* find_image(const eng::Node& scene, std::string_view image);
 
 }  // namespace hosts

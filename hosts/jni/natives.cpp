@@ -102,6 +102,19 @@ JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeForeground)(JNIEnv*, jc
     forward("nativeForeground", [&](eng::HostApp& a) { a.on_foreground(); });
 }
 
+// Text entry, from the host's engine thread (as touches): what the keyboard typed, and its
+// editing keys (0 backspace, 1 done, 2 cancel).
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeTextInput)(JNIEnv* env, jclass, jstring text) {
+    forward_string(env, text, "nativeTextInput", [](eng::HostApp& a, std::string t) { a.on_text_input(std::move(t)); });
+}
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeTextKey)(JNIEnv*, jclass, jint key) {
+    if (key < 0 || key > 2) {
+        eng::logf(eng::LogLevel::warn, "main", "text key %d ignored", static_cast<int>(key));
+        return;
+    }
+    forward("nativeTextKey", [&](eng::HostApp& a) { a.on_text_key(static_cast<eng::HostTextKey>(key)); });
+}
+
 // Callbacks, from any host thread.
 JNIEXPORT void JNICALL DRESSUP_NATIVE(AdActivity, RewardPurchased)(JNIEnv* env, jclass, jstring key) {
     forward_string(env, key, "RewardPurchased", [](eng::HostApp& a, std::string k) { a.on_reward_purchased(std::move(k)); });

@@ -1,8 +1,11 @@
-// What the runner reads off the node tree: the topmost sprite showing an image, and the dump.
+// What the runner reads off the node tree: the topmost node showing an image, and the dump.
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/graphics/label.h"
 #include "engine/graphics/sprite.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/slider.h"
 #include "hosts/common/dumps.h"
 #include "hosts/headless/runner.h"
 
@@ -38,6 +41,22 @@ TEST_F(Dumps, TapImageFindsTheTopmostVisibleSprite) {
     low->set_global_z(1);
     EXPECT_EQ(hosts::find_image(*scene_, "Play.png"), low.get()) << "a higher global z draws last";
     EXPECT_EQ(hosts::find_image(*scene_, "lay.png"), nullptr) << "whole file names only";
+}
+
+TEST_F(Dumps, TapImageFindsButtonsAndOtherWidgetsByTheirPictures) {
+    auto button = eng::Button::create("Close.png", "Close_pressed.png");
+    scene_->add_child(button, 2);
+    auto slider = eng::Slider::create("Track.png", "Knob.png", "Fill.png");
+    scene_->add_child(slider, 1);
+    auto text = eng::Label::create("Close.png", "arial.ttf", 20);  // text, though it reads like a file
+    scene_->add_child(text, 3);
+    EXPECT_EQ(hosts::find_image(*scene_, "Close.png"), button.get());
+    EXPECT_EQ(hosts::find_image(*scene_, "Track.png"), slider.get());
+    EXPECT_EQ(hosts::find_image(*scene_, "Knob.png"), slider->knob()) << "the knob is a sprite of its own";
+    button->set_visible(false);
+    EXPECT_EQ(hosts::find_image(*scene_, "Close.png"), nullptr);
+    EXPECT_NE(hosts::dump_tree(*scene_).find("Label name=\"\" tag=-1 z=3 pos=(0,0) scale=(1,1) rot=0 opacity=255 visible=1 text=\"Close.png\""),
+              std::string::npos);
 }
 
 TEST_F(Dumps, TreeLinesCarryEveryField) {

@@ -61,7 +61,7 @@ TEST_F(HostRun, BadScriptsStopWithTheLineAndStatusTwo) {
     for (const Broken& b : {Broken{"frames 1\n# fine\njump 3\n", "line 3: unknown command 'jump'"},
                             Broken{"frames 1\ntap 10\n", "line 2: expected 2 arguments (tap X Y), got 1"},
                             Broken{"frames 10\ntap-image nothing-shows-this.png\n",
-                                   "line 2: no visible sprite shows 'nothing-shows-this.png'"}}) {
+                                   "line 2: no visible node shows 'nothing-shows-this.png'"}}) {
         EXPECT_EQ(headless(b.script), 2) << b.script;
         EXPECT_EQ(file("err.txt").find(b.message) != std::string::npos, true) << file("err.txt");
     }

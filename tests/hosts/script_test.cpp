@@ -53,6 +53,14 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptAccepts, testing::Values(
     Good{"store -", Op::store, {}, "-"},
     Good{"calls calls.txt", Op::calls, {}, "calls.txt"},
     Good{"open SettingPopup", Op::open, {}, "SettingPopup"},
+    Good{"type Anna", Op::type, {}, "Anna"},
+    Good{"type \"anna lee #1\"  # quoted: blanks and '#' kept", Op::type, {}, "anna lee #1"},
+    Good{"type \"\"", Op::type, {}, ""},
+    Good{"key return", Op::key, {}, "return"},
+    Good{"key backspace", Op::key, {}, "backspace"},
+    Good{"time \"2026-01-15 23:59:50\"", Op::time, {}, "2026-01-15 23:59:50"},
+    Good{"time 2026-02-28T10:00", Op::time, {}, "2026-02-28T10:00"},
+    Good{"shot \"my title.png\"", Op::shot, {}, "my title.png"},
     Good{"host rect 1", Op::host, {1}, ""},
     Good{"host alert alert-1 -2", Op::host, {-2}, "alert-1"},
     Good{"host alert alert-1 -2147483648", Op::host, {-2147483648.0}, "alert-1"},
@@ -120,6 +128,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptRejects, testing::Values(
     Bad{"back\n\xEF\xBB\xBF" "back", 2, "unknown command '\xEF\xBB\xBF" "back'"},  // only at the start
     Bad{"host reward-mode sometimes", 1, "'sometimes': reward mode is pay or never"},
     Bad{"open", 1, "expected 1 argument (open NAME), got 0"},
+    Bad{"type anna lee", 1, "expected 1 argument (type TEXT), got 2"},
+    Bad{"type \"anna", 1, "a quote is not closed"},
+    Bad{"type \"an\"na", 1, "a closing quote must end its word"},
+    Bad{"key enter", 1, "'enter': the key is return, escape or backspace"},
+    Bad{"time 2026-02-30 10:00:00", 1, "expected 1 argument (time \"YYYY-MM-DD HH:MM:SS\"), got 2"},
+    Bad{"time \"2026-02-30 10:00:00\"", 1, "'2026-02-30 10:00:00' is no time (time \"YYYY-MM-DD HH:MM:SS\")"},
     // The message lists every name the game's table holds.
     Bad{"frames 1\nopen settingpopup", 2, "'settingpopup': no such layer (open " + LayerOpenerNames() + ")"}));
 

@@ -65,6 +65,7 @@ TEST_F(JniHostTest, TheJavaHostRunsToTheEndWithoutJniWarnings) {
 TEST_F(JniHostTest, NativesForwardConvertedArgumentsAndRefuseBadOnes) {
     std::vector<std::string> expected = {
         "load", "surface 720x1280", "frame", "touch 0 1 105 200", "back", "background", "foreground",
+        "text Ann\xC3\xA9 \xF0\x9F\x91\x97", "text-key 0", "text-key 1",
         "reward OneDayVideo", "reward caf\xC3\xA9 \xF0\x9F\x91\x97", "interstitial ChangeTheme", "pause", "resume",
         "rect true", "internet false", "photo /sdcard/DCIM/p.jpg", "alert alert-1 -1"};
     for (int i = 0; i < 100; ++i) expected.push_back("reward thread " + std::to_string(i));
@@ -75,6 +76,7 @@ TEST_F(JniHostTest, NativesForwardConvertedArgumentsAndRefuseBadOnes) {
                                 "ImagePicker: null string from the host, ignored",
                                 "alertDidDismiss: null string from the host, ignored", "surface of 0x-5 ignored",
                                 "touch with phase 7 at (0,0) ignored", "touch with phase 2 at (nan,0) ignored",
+                                "nativeTextInput: null string from the host, ignored", "text key 9 ignored",
                                 "RewardPurchased failed: the app refused this key"})
         EXPECT_TRUE(run_->mentions(refusal)) << refusal;
 }

@@ -39,6 +39,8 @@ public:
     void on_back_key() override { note("back"); }
     void on_background() override { note("background"); }
     void on_foreground() override { note("foreground"); }
+    void on_text_input(std::string utf8) override { note("text " + utf8); }
+    void on_text_key(HostTextKey key) override { note("text-key " + std::to_string(static_cast<int>(key))); }
     // The key "throw" stands for an app that fails inside a callback.
     void on_reward_purchased(std::string key) override {
         if (key == "throw") throw std::runtime_error("the app refused this key");
