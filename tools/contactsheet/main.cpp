@@ -1,0 +1,89 @@
+// Lays the PNG screenshots of a folder out in one picture: a grid of thumbnails in file-name
+// order, each with its name beneath, for the README and for a quick look at a whole demo run.
+//
+//   contactsheet DIR OUT.png [COLUMNS]
+//
+// Thumbnails keep their pictures' shape at a fixed width; the sheet itself is left out when it
+// lies in DIR. Exit status 1 when DIR holds no picture or the sheet cannot be written.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: contactsheet DIR OUT.png [COLUMNS]\n");
+        return 2;
+    }
+    const fs::path dir = argv[1], out = argv[2];
+    const int columns = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 20) : 6;
+    constexpr double kThumbWidth = 240, kGap = 16, kCaption = 28;
+
+    std::vector<fs::path> shots;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().extension() == ".png" && fs::weakly_canonical(e.path()) != fs::weakly_canonical(out))
+            shots.push_back(e.path());
+    std::sort(shots.begin(), shots.end());
+    if (shots.empty()) {
+        std::fprintf(stderr, "contactsheet: no PNG in %s\n", dir.c_str());
+        return 1;
+    }
+
+    // Every thumbnail gets the tallest shape's cell, so rows line up.
+    std::vector<cairo_surface_t*> pictures;
+    double cell_height = 0;
+    for (const auto& p : shots) {
+        cairo_surface_t* s = cairo_image_surface_create_from_png(p.c_str());
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+            std::fprintf(stderr, "contactsheet: cannot read %s; left out\n", p.c_str());
+            cairo_surface_destroy(s);
+            s = nullptr;
+        } else {
+            cell_height = std::max(cell_height, kThumbWidth * cairo_image_surface_get_height(s) /
+                                                    std::max(1, cairo_image_surface_get_width(s)));
+        }
+        pictures.push_back(s);
+    }
+    const int rows = (static_cast<int>(shots.size()) + columns - 1) / columns;
+    const int width = static_cast<int>(kGap + columns * (kThumbWidth + kGap));
+    const int height = static_cast<int>(kGap + rows * (cell_height + kCaption + kGap));
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 0.12, 0.12, 0.14);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 14);
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const double x = kGap + static_cast<double>(i % columns) * (kThumbWidth + kGap);
+        const double y = kGap + static_cast<double>(i / columns) * (cell_height + kCaption + kGap);
+        if (cairo_surface_t* s = pictures[i]) {
+            const double scale = kThumbWidth / std::max(1, cairo_image_surface_get_width(s));
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, scale, scale);
+            cairo_set_source_surface(cr, s, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_surface_destroy(s);
+        }
+        cairo_set_source_rgb(cr, 0.92, 0.92, 0.92);
+        cairo_move_to(cr, x, y + cell_height + 18);
+        cairo_show_text(cr, shots[i].stem().c_str());
+    }
+    cairo_destroy(cr);
+    const cairo_status_t written = cairo_surface_write_to_png(sheet, out.c_str());
+    cairo_surface_destroy(sheet);
+    if (written != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "contactsheet: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("contactsheet: %zu pictures in %s\n", shots.size(), out.c_str());
+    return 0;
+}
