@@ -2,6 +2,8 @@
 // What a node's draw() receives from the renderer. The Cairo context's matrix maps the node's
 // own content space (points, y up, origin at the lower-left of its content) to the target's
 // pixels, so a node draws its content rectangle (0, 0, width, height) and nothing else.
+#include <cmath>
+
 #include "engine/core/types.h"
 
 typedef struct _cairo cairo_t;
@@ -19,5 +21,14 @@ struct DrawContext {
     Affine world;          // the same mapping as cr's matrix: content space to target pixels
     Affine root;           // world (design) space to target pixels, for nodes drawn elsewhere (stencils)
 };
+
+// Whether Cairo can draw through this content-to-pixels mapping: finite and invertible (a
+// scale of 0 on an axis is not). Cairo puts its context into an error state for good when
+// given a matrix that is not, and then draws nothing more into it, so every node and part of
+// a node checks its mapping before it hands it over.
+[[nodiscard]] inline bool drawable_transform(const Affine& m) {
+    const float det = m.a * m.d - m.b * m.c;
+    return std::isfinite(det) && std::abs(det) > 1e-12f && std::isfinite(m.tx) && std::isfinite(m.ty);
+}
 
 }  // namespace eng

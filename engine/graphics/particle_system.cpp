@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "engine/core/log.h"
+#include "engine/graphics/data_numbers.h"
 #include "engine/graphics/draw_context.h"
 #include "engine/graphics/plist.h"
 
@@ -17,30 +18,32 @@ namespace {
 // Every system starts from the same seed, so its particles are the same on every run.
 constexpr std::uint64_t kSeed = 0x9E3779B97F4A7C15ull;
 
-float key(const JsonValue& dict, const char* name, float fallback) {
-    return static_cast<float>(dict[name].number(fallback));
-}
+std::uint8_t unit_to_byte(float v) { return static_cast<std::uint8_t>(std::lround(v * 255)); }
 
-std::uint8_t unit_to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+// Beyond these a particle's numbers would overflow within its lifetime or stop meaning
+// anything on a screen of a few thousand points.
+constexpr float kMaxTime = 3600, kMaxSize = 4096, kMaxMotion = 1e6f;
 
 }  // namespace
 
-EmitterConfig EmitterConfig::from_plist(const JsonValue& d) {
+EmitterConfig EmitterConfig::from_plist(const JsonValue& d, const std::string& file) {
+    const DataNumbers n("particles", file);
+    auto motion = [&](const char* key, float fallback) { return n.real(d, key, fallback, -kMaxMotion, kMaxMotion); };
+    auto unit = [&](const char* key) { return unit_to_byte(n.real(d, key, 1, 0, 1)); };
     EmitterConfig c;
-    c.max_particles = std::max(0, static_cast<int>(key(d, "maxParticles", 0)));
-    c.duration = key(d, "duration", -1);
-    c.life = std::max(0.0f, key(d, "particleLifespan", 0));
-    c.life_variance = std::max(0.0f, key(d, "particleLifespanVariance", 0));
-    c.speed = key(d, "speed", 0);
-    c.speed_variance = key(d, "speedVariance", 0);
-    c.angle = key(d, "angle", 90);
-    c.angle_variance = key(d, "angleVariance", 0);
-    c.gravity = {key(d, "gravityx", 0), key(d, "gravityy", 0)};
-    c.position_variance = {key(d, "sourcePositionVariancex", 0), key(d, "sourcePositionVariancey", 0)};
-    c.start_size = key(d, "startParticleSize", 8);
-    c.finish_size = key(d, "finishParticleSize", c.start_size);
-    c.start_color = {unit_to_byte(key(d, "startColorRed", 1)), unit_to_byte(key(d, "startColorGreen", 1)),
-                     unit_to_byte(key(d, "startColorBlue", 1)), unit_to_byte(key(d, "startColorAlpha", 1))};
+    c.max_particles = n.whole(d, "maxParticles", 0, 0, kMaxParticles);
+    c.duration = n.real(d, "duration", -1, -kMaxTime, kMaxTime);  // negative: endless
+    c.life = n.real(d, "particleLifespan", 0, 0, kMaxTime);
+    c.life_variance = n.real(d, "particleLifespanVariance", 0, 0, kMaxTime);
+    c.speed = motion("speed", 0);
+    c.speed_variance = motion("speedVariance", 0);
+    c.angle = motion("angle", 90);
+    c.angle_variance = motion("angleVariance", 0);
+    c.gravity = {motion("gravityx", 0), motion("gravityy", 0)};
+    c.position_variance = {motion("sourcePositionVariancex", 0), motion("sourcePositionVariancey", 0)};
+    c.start_size = n.real(d, "startParticleSize", 8, 0, kMaxSize);
+    c.finish_size = n.real(d, "finishParticleSize", c.start_size, 0, kMaxSize);
+    c.start_color = {unit("startColorRed"), unit("startColorGreen"), unit("startColorBlue"), unit("startColorAlpha")};
     return c;
 }
 
@@ -61,7 +64,7 @@ bool ParticleSystem::init() {
         ENG_WARN("particles", "particle file \"%s\" not usable (%s): the effect is empty", file_.c_str(), error.c_str());
         return true;  // an empty, finished system
     }
-    config_ = EmitterConfig::from_plist(*plist);
+    config_ = EmitterConfig::from_plist(*plist, file_);
     loaded_ = true;
     active_ = true;
     particles_.reserve(static_cast<std::size_t>(config_.max_particles));

@@ -41,8 +41,13 @@ struct EmitterConfig {
     float start_size = 8, finish_size = 8;
     Color4 start_color{255, 255, 255, 255};
 
-    // Reads the keys above from a parsed property list.
-    [[nodiscard]] static EmitterConfig from_plist(const JsonValue& dict);
+    // The most particles one system holds; a file asking for more gets this many.
+    static constexpr int kMaxParticles = 10000;
+
+    // Reads the keys above from a parsed property list; `file` names it in log lines. Every
+    // number is range-checked (data_numbers.h): maxParticles 0..kMaxParticles, times
+    // 0..3600 s (duration -3600..3600), sizes 0..4096, colours 0..1, the others within +-1e6.
+    [[nodiscard]] static EmitterConfig from_plist(const JsonValue& dict, const std::string& file = "");
 };
 
 class ParticleSystem : public Node {

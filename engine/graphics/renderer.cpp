@@ -20,15 +20,10 @@ struct Item {
     bool subtree;  // the node's children go with it (own drawing or a rectangle clip)
 };
 
-bool drawable(const Affine& m) {
-    const float det = m.a * m.d - m.b * m.c;
-    return std::isfinite(det) && std::abs(det) > 1e-12f && std::isfinite(m.tx) && std::isfinite(m.ty);
-}
-
 void collect(const Node& n, const Affine& parent, float pass, std::vector<Item>& out) {
     if (!n.visible()) return;
     const Affine m = parent * n.node_to_parent();
-    if (!drawable(m)) return;
+    if (!drawable_transform(m)) return;
     const float p = n.global_z() != 0.0f ? n.global_z() : pass;
     if (dynamic_cast<const DrawsOwnChildren*>(&n) || dynamic_cast<const ClipsChildren*>(&n)) {
         out.push_back({&n, m, p, true});

@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/graphics/data_numbers.h"
 #include "engine/graphics/draw_context.h"
 #include "engine/graphics/json.h"
 #include "engine/graphics/plist.h"
@@ -61,7 +62,11 @@ struct SkeletonData {
 
 namespace {
 
-float num(const JsonValue& v, const char* key, float fallback) { return static_cast<float>(v[key].number(fallback)); }
+// Ranges of the numbers a skeleton file gives (data_numbers.h): beyond them a pose would
+// overflow or mean nothing on a screen of a few thousand points.
+constexpr float kMaxOffset = 1e5f, kMaxAngle = 1e6f, kMaxScale = 1e3f, kMaxTime = 3600;
+// Atlas coordinates are pixels of one page picture, which is at most this wide and high.
+constexpr int kMaxPagePixels = 16384;
 
 Affine local_transform(float x, float y, float degrees, float sx, float sy) {
     const float r = degrees * std::numbers::pi_v<float> / 180.0f;
@@ -85,11 +90,12 @@ Key sample(const std::vector<Key>& keys, float t) {
     return keys.back();
 }
 
-std::vector<Key> read_keys(const JsonValue& list, const char* x_key, const char* y_key, float fallback, float scale,
-                           float& duration) {
+std::vector<Key> read_keys(const DataNumbers& n, const JsonValue& list, const char* x_key, const char* y_key,
+                           float fallback, float limit, float scale, float& duration) {
     std::vector<Key> keys;
     for (const auto& k : list.array()) {
-        Key key{num(k, "time", 0), num(k, x_key, fallback) * scale, y_key ? num(k, y_key, fallback) * scale : 0.0f};
+        Key key{n.real(k, "time", 0, 0, kMaxTime), n.real(k, x_key, fallback, -limit, limit) * scale,
+                y_key ? n.real(k, y_key, fallback, -limit, limit) * scale : 0.0f};
         duration = std::max(duration, key.time);
         keys.push_back(key);
     }
@@ -98,7 +104,9 @@ std::vector<Key> read_keys(const JsonValue& list, const char* x_key, const char*
 }
 
 // Fills the skeleton part; false with a reason for a file that is not a skeleton.
-bool read_skeleton(const JsonValue& root, float scale, SkeletonData& d, std::string& why) {
+bool read_skeleton(const DataNumbers& n, const JsonValue& root, float scale, SkeletonData& d, std::string& why) {
+    auto offset = [&](const JsonValue& v, const char* key) { return n.real(v, key, 0, -kMaxOffset, kMaxOffset) * scale; };
+    auto angle = [&](const JsonValue& v, const char* key) { return n.real(v, key, 0, -kMaxAngle, kMaxAngle); };
     if (!root.is_object() || !root["bones"].is_array()) {
         why = "no bone list";
         return false;
@@ -116,11 +124,11 @@ bool read_skeleton(const JsonValue& root, float scale, SkeletonData& d, std::str
             }
             bone.parent = it->second;
         }
-        bone.x = num(b, "x", 0) * scale;
-        bone.y = num(b, "y", 0) * scale;
-        bone.rotation = num(b, "rotation", 0);
-        bone.scale_x = num(b, "scaleX", 1);
-        bone.scale_y = num(b, "scaleY", 1);
+        bone.x = offset(b, "x");
+        bone.y = offset(b, "y");
+        bone.rotation = angle(b, "rotation");
+        bone.scale_x = n.real(b, "scaleX", 1, -kMaxScale, kMaxScale);
+        bone.scale_y = n.real(b, "scaleY", 1, -kMaxScale, kMaxScale);
         index[bone.name] = static_cast<int>(d.bones.size());
         d.bones.push_back(std::move(bone));
     }
@@ -130,8 +138,9 @@ bool read_skeleton(const JsonValue& root, float scale, SkeletonData& d, std::str
         d.slots.push_back({it->second, s["attachment"].string()});
     }
     for (const auto& [name, a] : root["attachments"].object()) {
-        d.attachments[name] = {a["region"].string(name), num(a, "x", 0) * scale, num(a, "y", 0) * scale,
-                               num(a, "width", 0) * scale, num(a, "height", 0) * scale, num(a, "rotation", 0)};
+        d.attachments[name] = {a["region"].string(name), offset(a, "x"), offset(a, "y"),
+                               n.real(a, "width", 0, 0, kMaxOffset) * scale, n.real(a, "height", 0, 0, kMaxOffset) * scale,
+                               angle(a, "rotation")};
     }
     for (const auto& [name, anim] : root["animations"].object()) {
         Animation out;
@@ -139,9 +148,9 @@ bool read_skeleton(const JsonValue& root, float scale, SkeletonData& d, std::str
             auto it = index.find(bone);
             if (it == index.end()) continue;
             BoneTimeline t;
-            t.rotate = read_keys(tl["rotate"], "angle", nullptr, 0, 1, out.duration);
-            t.translate = read_keys(tl["translate"], "x", "y", 0, scale, out.duration);
-            t.scale = read_keys(tl["scale"], "x", "y", 1, 1, out.duration);
+            t.rotate = read_keys(n, tl["rotate"], "angle", nullptr, 0, kMaxAngle, 1, out.duration);
+            t.translate = read_keys(n, tl["translate"], "x", "y", 0, kMaxOffset, scale, out.duration);
+            t.scale = read_keys(n, tl["scale"], "x", "y", 1, kMaxScale, 1, out.duration);
             out.bones[it->second] = std::move(t);
         }
         d.animations[name] = std::move(out);
@@ -168,7 +177,9 @@ bool read_atlas(const std::string& text, SkeletonData& d, std::string& why) {
         } else if (word == "region") {
             std::string name;
             Region r;
-            if (!(words >> name >> r.x >> r.y >> r.width >> r.height) || r.width < 0 || r.height < 0) {
+            const auto in_page = [](int v) { return v >= 0 && v <= kMaxPagePixels; };
+            if (!(words >> name >> r.x >> r.y >> r.width >> r.height) || !in_page(r.x) || !in_page(r.y) ||
+                !in_page(r.width) || !in_page(r.height)) {
                 why = "bad region line " + std::to_string(number);
                 return false;
             }
@@ -206,7 +217,8 @@ bool SkeletonAnimation::init() {
     std::optional<JsonValue> root = json_text ? parse_json(*json_text, &error) : std::nullopt;
     if (!json_text) why = "\"" + json_file_ + "\" not found";
     else if (!root) why = "\"" + json_file_ + "\": " + error.message + " at byte " + std::to_string(error.offset);
-    else if (!read_skeleton(*root, scale_, *data, why)) why = "\"" + json_file_ + "\": " + why;
+    else if (!read_skeleton(DataNumbers("skeleton", json_file_), *root, scale_, *data, why))
+        why = "\"" + json_file_ + "\": " + why;
     else if (!atlas_text) why = "\"" + atlas_file_ + "\" not found";
     else if (!read_atlas(*atlas_text, *data, why)) why = "\"" + atlas_file_ + "\": " + why;
     else data_ = std::move(data);
@@ -301,15 +313,17 @@ void SkeletonAnimation::draw(DrawContext& ctx) const {
         if (r == data_->regions.end() || r->second.width <= 0 || r->second.height <= 0) continue;
         const Attachment& at = a->second;
         const Region& rg = r->second;
-        const Affine m = world[static_cast<std::size_t>(slot.bone)] *
-                         local_transform(at.x, at.y, at.rotation, 1, 1);
+        // Region pixels run top-down; the attachment box is centred and y up. A bone scaled
+        // to 0 or an attachment without a size has no area: it is skipped, as a node with a
+        // singular transform is, before its matrix could reach Cairo.
+        const Affine box = world[static_cast<std::size_t>(slot.bone)] * local_transform(at.x, at.y, at.rotation, 1, 1) *
+                           Affine{at.width / static_cast<float>(rg.width), 0, 0, -at.height / static_cast<float>(rg.height),
+                                  -at.width / 2, at.height / 2};
+        if (!drawable_transform(ctx.world * box)) continue;
         cairo_save(ctx.cr);
         cairo_matrix_t cm;
-        cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+        cairo_matrix_init(&cm, box.a, box.b, box.c, box.d, box.tx, box.ty);
         cairo_transform(ctx.cr, &cm);
-        // Region pixels run top-down; the attachment box is centred and y up.
-        cairo_translate(ctx.cr, -at.width / 2, at.height / 2);
-        cairo_scale(ctx.cr, at.width / rg.width, -at.height / rg.height);
         cairo_rectangle(ctx.cr, 0, 0, rg.width, rg.height);
         cairo_clip(ctx.cr);
         cairo_set_source_surface(ctx.cr, page, -rg.x, -rg.y);

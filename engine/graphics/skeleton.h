@@ -19,6 +19,11 @@
 //   page <image file> <width> <height>
 //   region <name> <x> <y> <width> <height>      -- pixels, origin top-left of the page
 //
+// Numbers are range-checked (data_numbers.h): offsets and sizes within +-1e5 points (sizes
+// not negative), angles +-1e6 degrees, scales +-1e3, key times 0..3600 s; an atlas line with a
+// pixel value outside 0..16384 makes the atlas broken. A bone scaled to 0 or an attachment
+// without a size draws nothing, like a node with a singular transform.
+//
 // Headless the node keeps its files, the tracks with their animation name, loop flag and time;
 // its content size is 0 x 0. Drawing takes the page from the engine's texture cache; without it
 // nothing is drawn. A missing or broken file leaves an empty skeleton and one log line.

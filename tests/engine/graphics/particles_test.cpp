@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/plist.h"
+#include "engine/graphics/renderer.h"
 #include "pack_fixture.h"
 
 namespace {
@@ -118,6 +119,44 @@ TEST_F(ParticlesTest, UnusableFilesGiveAnEmptySystemAndOneLogLine) {
         EXPECT_EQ(p->particle_count(), 0);
         EXPECT_EQ(p->parent(), scene.get());
         EXPECT_EQ(removing->parent(), nullptr);
+    }
+}
+
+// Numbers out of range: clamped when finite, the key's fallback when not, one log line each;
+// the system runs and draws either way.
+TEST_F(ParticlesTest, OutOfRangeNumbersAreCheckedWithOneLogLineEach) {
+    struct Case {
+        const char* what;
+        const char* keys;  // plist entries
+        int max_particles;
+        float life, gravity_y;
+    };
+    const Case cases[] = {
+        {"2e9 particles", "<key>maxParticles</key><real>2e9</real>", eng::EmitterConfig::kMaxParticles, 1, 0},
+        {"NaN particles", "<key>maxParticles</key><real>nan</real>", 0, 1, 0},
+        {"infinite particles", "<key>maxParticles</key><real>inf</real>", 0, 1, 0},
+        {"negative particles", "<key>maxParticles</key><integer>-4</integer>", 0, 1, 0},
+        {"endless life", "<key>maxParticles</key><real>50</real><key>particleLifespan</key><real>1e30</real>", 50, 3600, 0},
+        {"gravity beyond float", "<key>maxParticles</key><real>50</real><key>gravityy</key><real>-1e39</real>", 50, 1, -1e6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string lifespan = std::string(c.keys).find("particleLifespan") == std::string::npos
+                                         ? "<key>particleLifespan</key><real>1</real>"
+                                         : "";
+        write_text("odd.plist", "<plist><dict>" + std::string(c.keys) + lifespan + "</dict></plist>");
+        eng::LogCapture log;
+        auto p = add("odd.plist", false);
+        EXPECT_TRUE(p->loaded());
+        EXPECT_EQ(p->config().max_particles, c.max_particles);
+        EXPECT_EQ(p->config().life, c.life);
+        EXPECT_EQ(p->config().gravity.y, c.gravity_y);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("odd.plist"));
+        engine.step_seconds(0.5);
+        EXPECT_LE(p->particle_count(), c.max_particles);
+        EXPECT_FALSE(eng::render_scene(engine, 64, 114).empty());
+        p->remove_from_parent();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/graphics/color_layer.h"
 #include "engine/graphics/json.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/skeleton.h"
@@ -80,6 +81,59 @@ TEST_F(SkeletonTest, DrawsItsPageImageWhereTheClothHangs) {
     // India_flag.png is #ff9933 in the manifest.
     EXPECT_TRUE(near_color(frame.pixel(50, 200 - 150), {0xff, 0x99, 0x33, 255}, 40));
     EXPECT_TRUE(near_color(frame.pixel(150, 200 - 50), {0, 0, 0, 255}));  // the black behind the scene
+}
+
+// A bone scaled to 0 (by the file or by an animation) and an attachment without a size draw
+// nothing, and what is drawn after the skeleton still shows: a full-screen layer above it.
+TEST_F(SkeletonTest, ZeroScaleBonesAndSizelessAttachmentsLeaveTheFrameDrawable) {
+    engine.set_design_resolution({200, 200}, eng::ResolutionPolicy::exact_fit);
+    write_image("page.png", 8, 8);
+    write_text("odd.atlas", "page page.png 8 8\nregion r 0 0 8 8\n");
+    const char* skeletons[] = {
+        R"({"bones": [{"name": "root"}, {"name": "flat", "parent": "root", "scaleX": 0, "scaleY": 0}],
+            "slots": [{"bone": "flat", "attachment": "a"}], "attachments": {"a": {"region": "r", "width": 20, "height": 20}}})",
+        R"({"bones": [{"name": "root"}], "slots": [{"bone": "root", "attachment": "a"}], "attachments": {"a": {"region": "r"}}})",
+        R"({"bones": [{"name": "root"}], "slots": [{"bone": "root", "attachment": "a"}],
+            "attachments": {"a": {"region": "r", "width": 20, "height": 20}},
+            "animations": {"squash": {"bones": {"root": {"scale": [{"time": 0, "x": 0, "y": 1}]}}}}})",
+    };
+    for (const char* json : skeletons) {
+        SCOPED_TRACE(json);
+        write_text("odd.json", json);
+        auto s = add("odd");
+        s->set_animation(0, "squash", true);
+        s->set_position(100, 100);
+        ASSERT_TRUE(s->loaded());
+        auto cover = eng::ColorLayer::create({0, 200, 0, 255});
+        scene->add_child(cover, 5);
+        const eng::Bitmap frame = eng::render_scene(engine, 200, 200);
+        EXPECT_TRUE(near_color(frame.pixel(100, 100), {0, 200, 0, 255}));
+        EXPECT_TRUE(near_color(frame.pixel(10, 10), {0, 200, 0, 255}));
+        cover->remove_from_parent();
+        s->remove_from_parent();
+    }
+}
+
+// Numbers beyond what a pose can use are clamped (or, not finite, replaced by their default)
+// with one log line each; atlas pixels outside a page make the atlas unusable.
+TEST_F(SkeletonTest, OutOfRangeNumbersAreCheckedWithOneLogLineEach) {
+    write_text("odd.atlas", "page page.png 8 8\nregion r 0 0 8 8\n");
+    write_text("huge.atlas", "page page.png 8 8\nregion r 0 0 99999 8\n");
+    write_text("odd.json", R"({"bones": [{"name": "root", "x": 1e39, "scaleX": 1e300, "rotation": 1e999}],
+        "animations": {"spin": {"bones": {"root": {"rotate": [{"time": -5, "angle": 1}, {"time": 1e9, "angle": 2}]}}}}})");
+    {
+        eng::LogCapture log;
+        auto s = add("odd");
+        ASSERT_TRUE(s->loaded());
+        EXPECT_EQ(log.lines().size(), 5u);  // x, scaleX, rotation and both key times
+        EXPECT_EQ(s->animation_duration("spin"), 3600.0f);
+        EXPECT_EQ(s->bone_origin("root").x, 1e5f);
+    }
+    eng::LogCapture log;
+    auto s = SkeletonAnimation::create("odd.json", "huge.atlas", 1.0f);
+    scene->add_child(s);
+    EXPECT_FALSE(s->loaded());
+    EXPECT_TRUE(log.contains("bad region line 2"));
 }
 
 TEST_F(SkeletonTest, UnusableFilesLeaveAnEmptySkeletonThatStillKeepsItsTrack) {
