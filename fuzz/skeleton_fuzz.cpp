@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto root = eng::parse_json(json))
         for (const auto& [name, anim] : (*root)["animations"].object()) names.push_back(name);
     if (names.size() > 8) names.resize(8);
-    int track = 0;
-    for (const std::string& name : names) skeleton->set_animation(track++, name, track % 2 == 0);
+    for (std::size_t track = 0; track < names.size(); ++track)
+        skeleton->set_animation(static_cast<int>(track), names[track], track % 2 == 0);
     for (const float t : {0.0f, 0.25f, 1.0f}) {
         world.engine->step_seconds(t);
         (void)skeleton->bone_origin("root");
