@@ -1,6 +1,7 @@
 // The include arrows between layers run one way. Each row names a folder and the folders its
-// sources must not include: the engine knows nothing of the game or the hosts, and the shell
-// knows nothing of the subsystems above it (it reaches them through game/scene_table.cpp).
+// sources must not include: the engine knows nothing of the game or the hosts, the engine's core
+// nothing of the layers built on it, and the shell nothing of the subsystems above it (it
+// reaches them through game/scene_table.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,6 +43,7 @@ TEST(Layering, NoFolderIncludesALayerAboveIt) {
     };
     const std::vector<Row> rows = {
         {"engine", {"game/", "hosts/"}},
+        {"engine/core", {"engine/services/", "engine/host/", "engine/graphics/", "engine/widgets/"}},
         {"game/shell", {"game/room/", "game/contest/", "game/screens/", "game/dialogs/"}},
     };
     for (const auto& row : rows) {

@@ -25,7 +25,7 @@
 #include "engine/core/main_queue.h"
 #include "engine/core/node.h"
 #include "engine/core/scheduler.h"
-#include "engine/services/services.h"
+#include "engine/core/services.h"
 
 namespace eng {
 

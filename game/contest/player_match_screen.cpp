@@ -10,6 +10,7 @@
 #include "engine/services/random.h"
 #include "game/contest/avatar_name.h"
 #include "game/contest/vs_screen.h"
+#include "game/shell/game_services.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
 #include "game/shell/ui_helpers.h"
@@ -33,12 +34,7 @@ constexpr int kSelectedTag = 1;
 constexpr int kUnselectedTag = -1;
 
 // The C library's uniform source, as the roulettes' draws are made: the engine's C-style source.
-int DrawRaw() {
-    eng::Engine* engine = eng::Engine::current();
-    if (engine && engine->services().random) return engine->services().random->crand().next();
-    static eng::CRandom fallback;
-    return fallback.next();
-}
+int DrawRaw() { return GameRandom().crand().next(); }
 
 }  // namespace
 

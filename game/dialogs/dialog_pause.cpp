@@ -3,13 +3,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/services/audio_player.h"
+#include "game/shell/game_services.h"
 
 namespace {
-
-eng::AudioPlayer* audio() {
-    eng::Engine* engine = eng::Engine::current();
-    return engine ? engine->services().audio.get() : nullptr;
-}
 
 // Levels 1..3 below `root`, in child order; `root` itself is left alone.
 template <class Fn>
@@ -35,7 +31,7 @@ eng::Node* grandparent_of(const eng::Node& dialog, const char* what) {
 void PausingDialog::PauseGame() {
     eng::Node* grandparent = grandparent_of(*this, "PauseGame");
     if (!grandparent) return;
-    if (auto* player = audio()) player->pause_all_effects();
+    GameAudio().pause_all_effects();
     parent()->pause();
     walk_three_levels(*grandparent, [](eng::Node& n) { n.pause(); });
     resume();
@@ -45,6 +41,6 @@ void PausingDialog::ResumeGame() {
     eng::Node* grandparent = grandparent_of(*this, "ResumeGame");
     if (!grandparent) return;
     parent()->resume();
-    if (auto* player = audio()) player->resume_all_effects();
+    GameAudio().resume_all_effects();
     walk_three_levels(*grandparent, [](eng::Node& n) { n.resume(); });
 }

@@ -8,6 +8,7 @@
 #include "engine/services/audio_player.h"
 #include "engine/widgets/slider.h"
 #include "game/shell/demo_class.h"
+#include "game/shell/game_services.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
 #include "game/shell/ui_helpers.h"
@@ -15,11 +16,6 @@
 namespace {
 
 namespace act = eng::act;
-
-eng::AudioPlayer* audio() {
-    eng::Engine* engine = eng::Engine::current();
-    return engine ? engine->services().audio.get() : nullptr;
-}
 
 // A slider's percent as a volume: the integer divided in double precision, kept as a float.
 float volume_of(int percent) { return static_cast<float>(percent / 100.0); }
@@ -81,13 +77,13 @@ void SettingPopup::Start_Effect() {
 
 void SettingPopup::onSoundChanged(int percent) {
     SoundVolume = volume_of(percent);
-    if (auto* player = audio()) player->set_effects_volume(SoundVolume);
+    GameAudio().set_effects_volume(SoundVolume);
     setUDfloat("SoundVolume", SoundVolume);
 }
 
 void SettingPopup::onMusicChanged(int percent) {
     MusicVolume = volume_of(percent);
-    if (auto* player = audio()) player->set_music_volume(MusicVolume);
+    GameAudio().set_music_volume(MusicVolume);
     setUDfloat("MusicVolume", MusicVolume);
     ENG_LOG("SettingPopup", "MusicVolume===%f", static_cast<double>(MusicVolume));
 }

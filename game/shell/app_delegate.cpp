@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/services/audio_player.h"
 #include "engine/services/file_system.h"
+#include "game/shell/game_services.h"
 #include "game/shell/globals.h"
 #include "game/shell/main_screen.h"
 #include "game/shell/player_values.h"
@@ -14,11 +15,9 @@ namespace {
 // Loud enough to keep the music stream alive in the background, never 0.
 constexpr float kBackgroundVolume = 1e-8f;
 
-void set_volumes(eng::Engine& engine, float effects, float music) {
-    if (auto& audio = engine.services().audio) {
-        audio->set_effects_volume(effects);
-        audio->set_music_volume(music);
-    }
+void set_volumes(float effects, float music) {
+    GameAudio().set_effects_volume(effects);
+    GameAudio().set_music_volume(music);
 }
 
 }  // namespace
@@ -48,8 +47,8 @@ bool AppDelegate::did_finish_launching() {
     LoadGlobalsFromStore();
     setUDint("SpinCTR", 0);
 
-    if (auto& audio = engine_.services().audio) audio->play_music("BgMusic.mp3", true);
-    set_volumes(engine_, SoundVolume, MusicVolume);
+    GameAudio().play_music("BgMusic.mp3", true);
+    set_volumes(SoundVolume, MusicVolume);
     if (auto& files = engine_.services().files) files->append_search_path(files->writable_dir());
 
     engine_.run_with_scene(MainScreen::createScene());
@@ -58,10 +57,10 @@ bool AppDelegate::did_finish_launching() {
 
 void AppDelegate::did_enter_background() {
     engine_.stop_loop();
-    set_volumes(engine_, kBackgroundVolume, kBackgroundVolume);
+    set_volumes(kBackgroundVolume, kBackgroundVolume);
 }
 
 void AppDelegate::will_enter_foreground() {
     engine_.start_loop();
-    set_volumes(engine_, SoundVolume, MusicVolume);
+    set_volumes(SoundVolume, MusicVolume);
 }

@@ -1,39 +1,52 @@
 #include "game/shell/globals.h"
 
 #include <algorithm>
-#include <random>
 
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/services/random.h"
+#include "game/shell/game_services.h"
 #include "game/shell/loading_screen.h"
 #include "game/shell/native_alert.h"
 
-namespace {
+// Every global is defined here without a value of its own: SetLoadValues() below writes them
+// all, once when the library is loaded and again for each test (ResetGlobalsForTest), so the
+// state a test starts from is the one a process starts from.
 
-// The opponent pool: entry 0 is fixed, the rest are plain given names.
-const std::vector<std::string> kOpponentNames = {
-    "Player1992", "Amelia", "Sofia",  "Hana",   "Lena",  "Maya",  "Clara", "Nora",
-    "Iris",       "Elena",  "Julia",  "Anna",   "Rosa",  "Leila", "Mira",  "Eva",
-    "Alice",      "Greta",  "Zoe",    "Chloe",  "Ines",  "Lucia"};
+int WhichLevel;
+int RunningCountry;
+int PlayerAvtar;
+std::string PlayerName;
+int RunningView;
+float SoundVolume;
+float MusicVolume;
+LazyModelNumber WhichModel;
 
-// The twister the model is drawn from: the running engine's shared one, or, when the game is
-// used without an engine (or without random sources), one of our own from device entropy.
-std::mt19937& model_twister() {
-    if (eng::Engine* engine = eng::Engine::current(); engine && engine->services().random)
-        return engine->services().random->twister();
-    static std::mt19937 fallback = [] {
-        ENG_WARN("Globals", "no engine random sources: WhichModel drawn from device entropy");
-        eng::DeviceEntropy entropy;
-        return std::mt19937(entropy.next());
-    }();
-    return fallback;
-}
+eng::Size SCREEN_SIZE;
+float mrXscale, mrYscale;
+float mrXMaxGap, mrYMaxGap;
+float mrXGap, mrYGap;
 
-}  // namespace
+bool ViewItemApply[kViewItemApplySize][kViewItemApplySize];
+std::vector<int> DUnLockIndex;
+std::vector<int> MUnLockIndex;
+eng::NodeRef<TopPanel> TPBeach, TPCasual, TPGlam, TPIndian, TPWestern;
+
+std::vector<std::string> OpponentNameList;
+std::string OpponentName;
+
+int InterstitialCTR;
+int LoadingScreen::SceneToReplace;
+bool LoadingScreen::RIsAsShow;
+bool UpdateCallOnce;
+
+std::vector<std::string> LevelWiseUnlockItemName;
+std::vector<int> LevelWiseUnlockItemIndexORCost;
+std::vector<int> LevelWiseUnlockItemLevel;
+std::vector<int> LevelWiseUnlockDCost;
+
+OnceWarnings WarnedOnce;
 
 LazyModelNumber::operator int() {
-    if (value_ == 0) value_ = static_cast<int>(eng::uniform_int(model_twister(), 1, 5));
+    if (value_ == 0) value_ = static_cast<int>(eng::uniform_int(GameRandom().twister(), 1, 5));
     return value_;
 }
 
@@ -42,67 +55,51 @@ LazyModelNumber& LazyModelNumber::operator=(int model) {
     return *this;
 }
 
-int WhichLevel = 1;
-int RunningCountry = 1;
-int PlayerAvtar = 1;
-std::string PlayerName;
-int RunningView = 1;
-float SoundVolume = 1.0f;
-float MusicVolume = 1.0f;
-LazyModelNumber WhichModel;
+namespace {
 
-eng::Size SCREEN_SIZE{0.0f, 0.0f};
-float mrXscale = 1.0f, mrYscale = 1.0f;
-float mrXMaxGap = 0.0f, mrYMaxGap = 0.0f;
-float mrXGap = 0.0f, mrYGap = 0.0f;
+// The values at library load, in the order they are built there.
+void SetLoadValues() {
+    SCREEN_SIZE = {0.0f, 0.0f};
+    WhichModel.reset();  // drawn at its first read (see globals.h)
+    PlayerName.clear();
+    OpponentName.clear();
+    // The opponent pool: entry 0 is fixed, the rest are plain given names.
+    OpponentNameList = {"Player1992", "Amelia", "Sofia", "Hana",  "Lena",  "Maya",  "Clara", "Nora",
+                        "Iris",       "Elena",  "Julia", "Anna",  "Rosa",  "Leila", "Mira",  "Eva",
+                        "Alice",      "Greta",  "Zoe",   "Chloe", "Ines",  "Lucia"};
+    DUnLockIndex = {16, 51};
+    MUnLockIndex = {2, 31, 40, 4};
+    LevelWiseUnlockItemName.clear();
+    LevelWiseUnlockItemIndexORCost.clear();
+    LevelWiseUnlockItemLevel.clear();
+    LevelWiseUnlockDCost.clear();
 
-bool ViewItemApply[kViewItemApplySize][kViewItemApplySize] = {};
-std::vector<int> DUnLockIndex = {16, 51};
-std::vector<int> MUnLockIndex = {2, 31, 40, 4};
-eng::NodeRef<TopPanel> TPBeach, TPCasual, TPGlam, TPIndian, TPWestern;
-
-std::vector<std::string> OpponentNameList = kOpponentNames;
-std::string OpponentName;
-
-int InterstitialCTR = 0;
-bool UpdateCallOnce = false;
-
-std::vector<std::string> LevelWiseUnlockItemName;
-std::vector<int> LevelWiseUnlockItemIndexORCost;
-std::vector<int> LevelWiseUnlockItemLevel;
-std::vector<int> LevelWiseUnlockDCost;
-
-void ResetGlobalsForTest() {
-    NativeAlert::clearPending();
     WhichLevel = 1;
     RunningCountry = 1;
     PlayerAvtar = 1;
-    PlayerName.clear();
     RunningView = 1;
     SoundVolume = 1.0f;
     MusicVolume = 1.0f;
-    WhichModel.reset();
 
-    SCREEN_SIZE = {0.0f, 0.0f};
     mrXscale = mrYscale = 1.0f;
     mrXMaxGap = mrYMaxGap = 0.0f;
     mrXGap = mrYGap = 0.0f;
 
     std::fill(&ViewItemApply[0][0], &ViewItemApply[0][0] + kViewItemApplySize * kViewItemApplySize, false);
-    DUnLockIndex = {16, 51};
-    MUnLockIndex = {2, 31, 40, 4};
     for (auto* panel : {&TPBeach, &TPCasual, &TPGlam, &TPIndian, &TPWestern}) panel->reset();
-
-    OpponentNameList = kOpponentNames;
-    OpponentName.clear();
 
     InterstitialCTR = 0;
     LoadingScreen::SceneToReplace = 0;
     LoadingScreen::RIsAsShow = true;
     UpdateCallOnce = false;
 
-    LevelWiseUnlockItemName.clear();
-    LevelWiseUnlockItemIndexORCost.clear();
-    LevelWiseUnlockItemLevel.clear();
-    LevelWiseUnlockDCost.clear();
+    NativeAlert::clearPending();
+    WarnedOnce = {};
 }
+
+// Last in the file: every definition above is built before the values are written.
+[[maybe_unused]] const bool g_loaded = (SetLoadValues(), true);
+
+}  // namespace
+
+void ResetGlobalsForTest() { SetLoadValues(); }

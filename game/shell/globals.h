@@ -1,8 +1,9 @@
 #pragma once
-// The game's process-wide state, all of it defined in globals.cpp. These are plain globals on
-// purpose: every screen reads and writes them directly, and only the engine thread touches them.
-// What must outlive the process is written to the store by the code that changes it; nothing
-// here is saved as a block.
+// The game's process-wide state, all of it defined in globals.cpp, where one function writes
+// the values of library load (also for the test reset). These are plain globals on purpose:
+// every screen reads and writes them directly, and only the engine thread touches them. What
+// must outlive the process is written to the store by the code that changes it; nothing here
+// is saved as a block. A new global is defined in globals.cpp and given its load value there.
 #include <string>
 #include <vector>
 
@@ -58,8 +59,8 @@ extern std::vector<std::string> OpponentNameList;  // 22 display names, entry 0 
 extern std::string OpponentName;
 
 // ---- scene switching and the title screen ----
-// (The pending switch, LoadingScreen::SceneToReplace and LoadingScreen::RIsAsShow, belongs to
-// the loading scene's class.)
+// (The pending switch, LoadingScreen::SceneToReplace and LoadingScreen::RIsAsShow, is the
+// loading scene's class's; it is defined and given its load values in globals.cpp too.)
 extern int InterstitialCTR;  // direct switches carried out since the first scene
 extern bool UpdateCallOnce;  // the in-app update check was requested in this process
 
@@ -69,8 +70,18 @@ extern std::vector<int> LevelWiseUnlockItemIndexORCost;
 extern std::vector<int> LevelWiseUnlockItemLevel;
 extern std::vector<int> LevelWiseUnlockDCost;
 
-// Puts every global above back to its value at library load (WhichModel back to undrawn), and
-// the loading scene's pending switch too; waiting alert answers are dropped. Only tests call
-// it: globals outlive the engine, so each test that launches the game or builds screens
-// starts from here.
+// ---- the shell's own ----
+// Fallbacks said once per process in the log (no store, no audio player, no random sources).
+struct OnceWarnings {
+    bool no_store = false;
+    bool no_audio = false;
+    bool no_random = false;
+};
+extern OnceWarnings WarnedOnce;
+
+// Puts the whole process state back to its values at library load, by the same function the
+// load runs: every global above (WhichModel back to undrawn), the loading scene's pending
+// switch, the waiting alert answers (dropped) and the warned-once flags. Only tests call it:
+// globals outlive the engine, so each test that launches the game or builds screens starts
+// from here.
 void ResetGlobalsForTest();

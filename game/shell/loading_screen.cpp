@@ -12,9 +12,6 @@
 #include "game/shell/scene_targets.h"
 #include "game/shell/ui_helpers.h"
 
-int LoadingScreen::SceneToReplace = 0;
-bool LoadingScreen::RIsAsShow = true;
-
 bool LoadingScreen::IsSceneTarget(SceneTargetId target) { return FindSceneTarget(target) != nullptr; }
 
 void LoadingScreen::RedirectView(SceneTargetId target, bool adAllowed) {

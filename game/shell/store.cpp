@@ -6,14 +6,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/services/key_value_store.h"
+#include "game/shell/globals.h"
 
 eng::KeyValueStore* GameStore() {
     eng::Engine* engine = eng::Engine::current();
     eng::KeyValueStore* store = engine ? engine->services().store.get() : nullptr;
-    if (!store) {
-        static bool warned = false;
-        if (!warned) ENG_WARN("Store", "no store installed: reads give defaults, writes are dropped");
-        warned = true;
+    if (!store && !WarnedOnce.no_store) {
+        ENG_WARN("Store", "no store installed: reads give defaults, writes are dropped");
+        WarnedOnce.no_store = true;
     }
     return store;
 }

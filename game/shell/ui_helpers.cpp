@@ -11,6 +11,7 @@
 #include "engine/graphics/particle_system.h"
 #include "engine/services/audio_player.h"
 #include "engine/services/random.h"
+#include "game/shell/game_services.h"
 #include "game/shell/store.h"
 
 namespace {
@@ -21,25 +22,12 @@ constexpr std::array<const char*, 5> kPraiseVoices = {
     "Appriciation_New_Vary_Good.mp3", "Appriciation_New_perfect.mp3"};
 constexpr int kPraiseEvery = 3;
 
-eng::AudioPlayer* audio() {
-    eng::Engine* engine = eng::Engine::current();
-    return engine ? engine->services().audio.get() : nullptr;
-}
-
-// The engine's shared twister; one of our own when the game runs without random sources.
-std::mt19937& shared_twister() {
-    if (eng::Engine* engine = eng::Engine::current(); engine && engine->services().random)
-        return engine->services().random->twister();
-    static std::mt19937 fallback;
-    return fallback;
-}
-
 }  // namespace
 
 void TapSound() { PlaySound("tap_sound.mp3", false); }
 
 void PlaySound(const std::string& file, bool loop) {
-    if (auto* player = audio()) player->play_effect(file, loop, 1.0f, 0.0f, 1.0f);
+    GameAudio().play_effect(file, loop, 1.0f, 0.0f, 1.0f);
 }
 
 void TapEffect(eng::Node* node, bool with_sound) {
@@ -114,7 +102,7 @@ void Appriciation() {
     // At or past the cadence: a counter edited or left above it would otherwise never come back.
     if (getUDint("Appcount") >= kPraiseEvery) {
         setUDint("Appcount", 0);
-        const auto k = eng::uniform_int(shared_twister(), 1, static_cast<std::int64_t>(kPraiseVoices.size()));
+        const auto k = eng::uniform_int(GameRandom().twister(), 1, static_cast<std::int64_t>(kPraiseVoices.size()));
         PlaySound(kPraiseVoices[static_cast<std::size_t>(k - 1)], false);
     }
     setUDint("Appcount", getUDint("Appcount") + 1);

@@ -10,7 +10,7 @@
 #include "engine/services/file_system.h"
 #include "engine/services/random.h"
 #include "engine/services/recording_audio.h"
-#include "engine/services/sqlite_store.h"
+#include "engine/services/standard_services.h"
 #include "engine/services/url_opener.h"
 
 namespace hosts {
@@ -60,7 +60,6 @@ Session::Session(SessionOptions options, const AppFactory& make_app) : options_(
     auto files = std::make_shared<eng::FileSystem>(options_.data_dir);
     for (auto it = options_.assets.rbegin(); it != options_.assets.rend(); ++it) files->prepend_search_path(*it);
     services_.files = files;
-    services_.store = eng::SqliteStore::open(options_.data_dir / "store.db");
     if (options_.make_audio) {
         services_.audio = options_.make_audio(files);
     } else {
@@ -69,19 +68,16 @@ Session::Session(SessionOptions options, const AppFactory& make_app) : options_(
             return engine ? engine->time() : 0.0;
         });
     }
-    const std::uint32_t seed = options_.seed ? *options_.seed : std::random_device{}();
-    auto random = std::make_shared<eng::RandomSources>(seed);
-    if (!options_.seed) random->set_entropy(std::make_unique<eng::DeviceEntropy>());
-    services_.random = random;
     if (options_.time) {
         fixed_clock_ = std::make_shared<eng::FixedClock>(*options_.time);
         services_.clock = fixed_clock_;
-    } else {
-        services_.clock = std::make_shared<eng::SystemClock>();
     }
     services_.urls = std::make_shared<SayingUrlOpener>(options_.say);
     bridge_ = std::make_shared<eng::InProcessHost>();
     services_.host = bridge_;
+    // The store in the data folder, random sources from the seed (else the device's entropy),
+    // the system clock unless a time was given.
+    services_ = eng::complete_services(std::move(services_), {.data_dir = options_.data_dir, .seed = options_.seed});
 
     app_ = make_app(services_);
     host_ = std::make_unique<SimulatedHost>(*app_, options_.data_dir, gallery_beside(options_.data_dir), options_.say);

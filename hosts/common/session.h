@@ -14,7 +14,7 @@
 #include "engine/core/types.h"
 #include "engine/host/host_app.h"
 #include "engine/services/local_clock.h"
-#include "engine/services/services.h"
+#include "engine/core/services.h"
 #include "hosts/common/sim_host.h"
 
 namespace eng {

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/host/in_process_host.h"
 #include "engine/services/file_system.h"
+#include "engine/services/null_audio.h"
 #include "engine/services/recording_audio.h"
 #include "engine/services/url_opener.h"
 #include "tests/support/temp_dir.h"
@@ -59,16 +60,20 @@ TEST_F(RecordingAudioTest, AMissingFilePlaysNothingButIsRecorded) {
 }
 
 TEST_F(RecordingAudioTest, VolumesKeepTinyValuesClampTheRangeAndRefuseNaN) {
-    audio_.set_music_volume(1e-8f);
-    EXPECT_EQ(audio_.music_volume(), 1e-8f);
-    audio_.set_music_volume(3.0f);
-    EXPECT_EQ(audio_.music_volume(), 1.0f);
-    audio_.set_effects_volume(-1.0f);
-    EXPECT_EQ(audio_.effects_volume(), 0.0f);
-    LogCapture log;
-    audio_.set_effects_volume(std::nanf(""));
-    EXPECT_EQ(audio_.effects_volume(), 0.0f);
-    EXPECT_EQ(log.lines().size(), 1u);
+    NullAudio silent;
+    for (AudioPlayer* player : {static_cast<AudioPlayer*>(&audio_), static_cast<AudioPlayer*>(&silent)}) {
+        player->set_music_volume(1e-8f);
+        EXPECT_EQ(player->music_volume(), 1e-8f);
+        player->set_music_volume(3.0f);
+        EXPECT_EQ(player->music_volume(), 1.0f);
+        player->set_effects_volume(-1.0f);
+        EXPECT_EQ(player->effects_volume(), 0.0f);
+        LogCapture log;
+        player->set_effects_volume(std::nanf(""));
+        EXPECT_EQ(player->effects_volume(), 0.0f);
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+    EXPECT_EQ(silent.play_effect("pop up open.mp3", false, 1.0f, 0.0f, 1.0f), 0u) << "the null player plays nothing";
 }
 
 TEST_F(RecordingAudioTest, PauseResumeAndStopAreSeenByLaterPlays) {

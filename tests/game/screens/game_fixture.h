@@ -21,6 +21,7 @@
 #include "engine/services/memory_store.h"
 #include "engine/services/random.h"
 #include "engine/services/recording_audio.h"
+#include "engine/services/standard_services.h"
 #include "engine/services/url_opener.h"
 #include "tests/support/temp_dir.h"
 #include "game/shell/game_app.h"
@@ -106,25 +107,19 @@ protected:
 
 private:
     static std::filesystem::path fresh_dir() { return eng::testing::fresh_temp_dir("game_screens_tests"); }
-    static void reset_process_state() {
-        ResetGlobalsForTest();
-        LoadingScreen::SceneToReplace = 0;
-        LoadingScreen::RIsAsShow = true;
-        NativeAlert::clearPending();
-    }
+    static void reset_process_state() { ResetGlobalsForTest(); }
     eng::Services make_services() {
         host_ = std::make_shared<eng::InProcessHost>();
         audio_ = std::make_shared<eng::RecordingAudio>();
         urls_ = std::make_shared<eng::RecordingUrlOpener>();
         files_ = std::make_shared<eng::FileSystem>(dir_ / "data");
         files_->append_search_path(TEST_BINARY_DIR "/assets");
-        eng::Services services;
-        services.store = store_;
-        services.files = files_;
-        services.audio = audio_;
-        services.random = std::make_shared<eng::RandomSources>(11u);
-        services.urls = urls_;
-        services.host = host_;
-        return services;
+        eng::Services chosen;
+        chosen.store = store_;
+        chosen.files = files_;
+        chosen.audio = audio_;
+        chosen.urls = urls_;
+        chosen.host = host_;
+        return eng::complete_services(std::move(chosen), {.seed = 11u});
     }
 };

@@ -11,6 +11,7 @@
 #include "engine/services/random.h"
 #include "engine/services/sqlite_store.h"
 #include "game/shell/globals.h"
+#include "game/shell/loading_screen.h"
 #include "game/shell/store.h"
 #include "tests/game/shell/shell_fixture.h"
 #include "tests/support/unprivileged.h"
@@ -279,7 +280,13 @@ TEST_F(ShellTest, ResetGlobalsForTestRestoresTheLoadTimeState) {
     OpponentNameList.pop_back();
     MUnLockIndex.clear();
     InterstitialCTR = 3;
+    LoadingScreen::SceneToReplace = 25;
+    LoadingScreen::RIsAsShow = false;
+    WarnedOnce.no_audio = true;
     ResetGlobalsForTest();
+    EXPECT_EQ(LoadingScreen::SceneToReplace, 0);
+    EXPECT_TRUE(LoadingScreen::RIsAsShow);
+    EXPECT_FALSE(WarnedOnce.no_audio);
     EXPECT_EQ(Loaded::now(), (Loaded{1, 1, "", 1, 1.0f, 1.0f}));
     EXPECT_EQ(mrYscale, 1.0f);
     EXPECT_EQ(mrYMaxGap, 0.0f);

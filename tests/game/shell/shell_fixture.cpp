@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/services/memory_store.h"
+#include "engine/services/standard_services.h"
 #include "game/shell/globals.h"
 #include "tests/support/temp_dir.h"
 
@@ -51,13 +52,12 @@ void ShellTest::make_app(std::shared_ptr<eng::KeyValueStore> backing) {
     host_ = std::make_shared<eng::InProcessHost>();
     files_ = std::make_shared<eng::FileSystem>(dir_ / "data");
     audio_ = std::make_shared<eng::RecordingAudio>();
-    eng::Services services;
-    services.store = store_;
-    services.files = files_;
-    services.audio = audio_;
-    services.random = std::make_shared<eng::RandomSources>(7u);
-    services.host = host_;
-    app_ = std::make_unique<GameApp>(std::move(services));
+    eng::Services chosen;
+    chosen.store = store_;
+    chosen.files = files_;
+    chosen.audio = audio_;
+    chosen.host = host_;
+    app_ = std::make_unique<GameApp>(eng::complete_services(std::move(chosen), {.seed = 7u}));
 }
 
 void ShellTest::launch(int w, int h, std::shared_ptr<eng::KeyValueStore> backing) {

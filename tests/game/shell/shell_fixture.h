@@ -16,7 +16,7 @@
 #include "engine/services/key_value_store.h"
 #include "engine/services/random.h"
 #include "engine/services/recording_audio.h"
-#include "engine/services/services.h"
+#include "engine/core/services.h"
 #include "game/shell/game_app.h"
 
 // A store over another one that records every write (key, value, thread) and can stand for a

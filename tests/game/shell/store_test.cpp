@@ -1,7 +1,11 @@
 #include "game/shell/store.h"
 
 #include "engine/core/engine.h"
+#include "engine/services/audio_player.h"
 #include "engine/services/memory_store.h"
+#include "engine/services/random.h"
+#include "game/shell/game_services.h"
+#include "game/shell/globals.h"
 #include "tests/game/shell/shell_fixture.h"
 
 TEST(StoreKey, FormatsIntegerPatterns) {
@@ -50,4 +54,21 @@ TEST(StoreWrappers, RoundTripAndDefaults) {
     EXPECT_EQ(getUDfloat("f"), 0.53f);
     EXPECT_EQ(getUDstring("s"), "Player8862");
     EXPECT_EQ(getUDint("s"), 0);  // another type reads as the default
+}
+
+// Without a running engine (or with its slots empty) every accessor gives its one fallback and
+// says so once; writes are dropped.
+TEST(StoreWrappers, NoEngineMeansTheFallbacksSaidOncePerProcess) {
+    ResetGlobalsForTest();
+    ASSERT_EQ(eng::Engine::current(), nullptr);
+    eng::LogCapture log;
+    for (int i = 0; i < 2; ++i) {
+        setUDbool("dropped", true);
+        EXPECT_FALSE(getUDbool("dropped"));
+        EXPECT_EQ(GameAudio().play_effect("tap_sound.mp3"), 0u);
+        (void)GameRandom().twister()();
+        (void)int(WhichModel);
+    }
+    EXPECT_EQ(log.lines().size(), 3u) << "store, audio and random: one line each";
+    ResetGlobalsForTest();
 }
