@@ -14,6 +14,9 @@
 #include "game/dialogs/setting_popup.h"
 #include "game/screens/level_change_popup.h"
 #include "game/shell/top_panel.h"
+#include "game/screens/avtar_screen.h"
+#include "game/screens/model_selection.h"
+#include "game/screens/profile_screen.h"
 
 namespace {
 
@@ -46,6 +49,10 @@ constexpr std::array kLayerOpeners = {
     LayerOpenerRow{"LevelChangePopup", &AddLayer<LevelChangePopup>},
     LayerOpenerRow{"NotFullyDressed", &AddLayer<NotFullyDressed>},
     LayerOpenerRow{"TopPanel", &AddLayer<TopPanel>},
+    // The hub's progression screens (the avatar choice is the profile's, added to the profile).
+    LayerOpenerRow{"ModelSelection", &AddLayer<ModelSelection>},
+    LayerOpenerRow{"ProfileScreen", &AddLayer<ProfileScreen>},
+    LayerOpenerRow{"AvtarScreen", &AddLayer<AvtarScreen>},
 };
 
 }  // namespace

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/widgets/edit_box.h"
+#include "game/screens/avtar_screen.h"
+#include "game/screens/profile_screen.h"
+#include "game/shell/globals.h"
+#include "game/shell/store.h"
+#include "tests/game/screens/hub_screens_fixture.h"
+
+namespace {
+
+class ProfileScreenTest : public HubScreensTest {
+protected:
+    ProfileScreenTest() { to_hub(); }
+    ProfileScreen* open_profile() {
+        auto* profile = open<ProfileScreen>("ProfileScreen");
+        run(1.7);  // the entrance has ended
+        return profile;
+    }
+    eng::EditKeyboard& keyboard() { return eng::EditKeyboard::of(engine()); }
+};
+
+TEST_F(ProfileScreenTest, ANewPlayerSeesTheFirstInstallNameAndNoTotals) {
+    auto* profile = open_profile();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->NameBox()->text(), "");
+    EXPECT_EQ(profile->NameBox()->placeholder(), "Player8862");
+    EXPECT_EQ(profile->GamesValue()->text(), "0");
+    EXPECT_EQ(profile->WinsValue()->text(), "0");
+    EXPECT_EQ(profile->HighScoreValue()->text(), "0");
+    EXPECT_EQ(profile->AvtarPicture()->file(), "Avtar_Icon1.png");
+}
+
+TEST_F(ProfileScreenTest, StoredValuesShowAndADamagedAvatarNumberShowsTheFirstPicture) {
+    setUDint("UDTotalGames", 12);
+    setUDint("UDTotalWin", 7);
+    setUDint("UDHighScore", 930);
+    setUDint("UDPlayerAvtar", 4);
+    auto* profile = open_profile();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->GamesValue()->text(), "12");
+    EXPECT_EQ(profile->WinsValue()->text(), "7");
+    EXPECT_EQ(profile->HighScoreValue()->text(), "930");
+    EXPECT_EQ(profile->AvtarPicture()->file(), "Avtar_Icon4.png");
+    profile->remove_from_parent();
+
+    setUDint("UDPlayerAvtar", 99);  // edited or corrupt
+    profile = open_profile();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->AvtarPicture()->file(), "Avtar_Icon1.png");
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+struct Entry {
+    const char* what;
+    std::string typed;
+    std::string stored;  // "UDPlayerName" and PlayerName after return
+};
+
+// Typed through the keyboard, returned; the name survives a restart.
+TEST_F(ProfileScreenTest, TheNameEntryStoresWholeCleanNames) {
+    const std::string e_acute = "\xC3\xA9", E_acute = "\xC3\x89", replacement = "\xEF\xBF\xBD";
+    for (const Entry& row : {
+             Entry{"a new name, words capitalised", "anna maria", "Anna Maria"},
+             Entry{"23 code points of two bytes, never cut inside one", Repeat(e_acute, 30), E_acute + Repeat(e_acute, 22)},
+             Entry{"malformed bytes are replaced", "ab\xFF\xFE" "cd", "Ab" + replacement + replacement + "cd"},
+             Entry{"a truncated sequence at the end", "zo\xC3", "Zo" + replacement},
+             Entry{"format characters are only text", "%n%s%x", "%n%s%x"},
+         }) {
+        SCOPED_TRACE(row.what);
+        eng::LogCapture log;
+        auto* profile = open_profile();
+        ASSERT_NE(profile, nullptr);
+        tap_node(*profile->NameEditIcon());
+        ASSERT_TRUE(profile->NameBox()->editing());
+        EXPECT_EQ(profile->NameBox()->placeholder(), "") << "the hint is cleared";
+        ASSERT_TRUE(keyboard().type(row.typed));
+        ASSERT_TRUE(keyboard().press_return());
+        EXPECT_EQ(getUDstring("UDPlayerName"), row.stored);
+        EXPECT_EQ(PlayerName, row.stored);
+        EXPECT_TRUE(log.contains("Name=" + row.stored));
+
+        to_hub();
+        EXPECT_EQ(PlayerName, row.stored);
+        profile = open_profile();
+        EXPECT_EQ(profile->NameBox()->placeholder(), row.stored);
+    }
+}
+
+TEST_F(ProfileScreenTest, AnEmptyReturnKeepsTheStoredNameAndHintsTheFirstInstallName) {
+    setUDstring("UDPlayerName", "Zoe");
+    auto* profile = open_profile();
+    ASSERT_NE(profile, nullptr);
+    tap_node(*profile->NameBox());  // the box's own tap opens the keyboard too
+    ASSERT_TRUE(profile->NameBox()->editing());
+    ASSERT_TRUE(keyboard().type("x"));
+    ASSERT_TRUE(keyboard().backspace());
+    ASSERT_TRUE(keyboard().press_return());
+    EXPECT_EQ(getUDstring("UDPlayerName"), "Zoe");
+    EXPECT_EQ(profile->NameBox()->placeholder(), "Player8862");
+}
+
+TEST_F(ProfileScreenTest, TheAvatarIconOpensTheChoiceOnTheProfileAndCloseRemovesIt) {
+    auto* profile = open_profile();
+    ASSERT_NE(profile, nullptr);
+    tap_node(*profile->AvtarEditIcon());
+    tap_node(*profile->CloseButton());  // the icon's lock holds it
+    run(0.3);
+    EXPECT_EQ(newest_child<AvtarScreen>(profile), nullptr);
+    run(0.2);
+    auto* choice = newest_child<AvtarScreen>(profile);
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->local_z(), 100);
+    EXPECT_EQ(newest_child<ProfileScreen>(root()), profile);
+
+    choice->remove_from_parent();
+    tap_node(*profile->CloseButton());
+    run(0.3);
+    EXPECT_EQ(newest_child<ProfileScreen>(root()), profile);
+    run(0.2);
+    EXPECT_EQ(newest_child<ProfileScreen>(root()), nullptr);
+}
+
+}  // namespace
