@@ -12,11 +12,12 @@
 #include "game/dialogs/diamond_earn_popup.h"
 #include "game/dialogs/exit_popup.h"
 #include "game/dialogs/setting_popup.h"
-#include "game/screens/level_change_popup.h"
-#include "game/shell/top_panel.h"
 #include "game/screens/avtar_screen.h"
+#include "game/screens/level_change_popup.h"
+#include "game/screens/level_screen.h"
 #include "game/screens/model_selection.h"
 #include "game/screens/profile_screen.h"
+#include "game/shell/top_panel.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ constexpr std::array kLayerOpeners = {
     LayerOpenerRow{"NotFullyDressed", &AddLayer<NotFullyDressed>},
     LayerOpenerRow{"TopPanel", &AddLayer<TopPanel>},
     // The hub's progression screens (the avatar choice is the profile's, added to the profile).
+    LayerOpenerRow{"LevelScreen", &AddLayer<LevelScreen>},
     LayerOpenerRow{"ModelSelection", &AddLayer<ModelSelection>},
     LayerOpenerRow{"ProfileScreen", &AddLayer<ProfileScreen>},
     LayerOpenerRow{"AvtarScreen", &AddLayer<AvtarScreen>},

@@ -182,6 +182,26 @@ TEST_F(HostRun, ARewardPaidInTheBackgroundOutlivesARunThatEndsThere) {
     EXPECT_NE(output("store.txt").find("OneDayVideo\tbool\ttrue\n"), std::string::npos) << output("store.txt");
 }
 
+// The country map as a script drives it: the tree shows the map's scroll position (the
+// container named "map"), a drag past the left end snaps back, a building tap opens its popup.
+TEST_F(HostRun, TheCountryMapScrollsClampsAndOpensABuilding) {
+    ASSERT_EQ(headless("wait 3\ntap-image MS_play.png\nwait 3\nopen LevelScreen\nwait 1.2\n"
+                       "drag 500 600 100 600 0.5\nwait 0.2\ntree dragged.txt\n"
+                       "drag 100 600 600 600 0.5\nwait 0.2\ntree snapped.txt\n"
+                       "drag 600 600 100 600 0.5\nwait 0.2\n"
+                       "tap-image Lvl_Building_2.png\nwait 0.5\ntree popup.txt\n"),
+              0)
+        << file("err.txt");
+    // 400 design points to the left from -110 (this device's hub is not squeezed sideways).
+    EXPECT_NE(output("dragged.txt").find("Node name=\"map\" tag=-1 z=0 pos=(-510,0)"), std::string::npos)
+        << output("dragged.txt");
+    EXPECT_NE(output("snapped.txt").find("Node name=\"map\" tag=-1 z=0 pos=(-110,0)"), std::string::npos)
+        << output("snapped.txt");
+    const std::string popup = output("popup.txt");
+    EXPECT_NE(popup.find("LevelUnlockItemInfo "), std::string::npos) << popup;
+    EXPECT_NE(popup.find("text=\"Indonesia\""), std::string::npos) << popup;
+}
+
 TEST_F(HostRun, SameSeedAndTimeGiveTheSameRun) {
     const std::string walk = "wait 3\ntap 320 300\nwait 1\ntree -\nstore -\n";
     ASSERT_EQ(headless(walk, "--seed 7 --time '2026-03-01 09:30:00'"), 0);
