@@ -33,6 +33,17 @@ void LoadingScreen::RedirectView(SceneTargetId target, bool adAllowed) {
     RIsAsShow = adAllowed;
 
     if (pending > 0 || switches % 2 != 0 || !adAllowed) {
+        // Built before anything changes: a scene that cannot be set up switches nothing, and
+        // from the loading scene (which has no way on) the player goes to the hub instead.
+        auto scene = to->make();
+        if (!scene) {
+            ENG_WARN("LoadingScreen", "RedirectView(%d): the scene could not be built; nothing switched", target);
+            if (pending > 0 && target != SceneTarget::Hub) {
+                SceneToReplace = 0;
+                RedirectView(SceneTarget::Hub, false);
+            }
+            return;
+        }
         RIsAsShow = false;
         InterstitialCTR = switches + 1;
         SceneToReplace = 0;
@@ -40,7 +51,7 @@ void LoadingScreen::RedirectView(SceneTargetId target, bool adAllowed) {
             demoClass::HideBannerAd();
         else
             demoClass::ShowBannerAd();
-        engine->replace_scene(to->make(), to->fade);
+        engine->replace_scene(std::move(scene), to->fade);
         return;
     }
 

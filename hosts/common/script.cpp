@@ -42,6 +42,7 @@ constexpr std::array kCommands{
     CommandForm<Op>{"type", Op::type, "s", "type TEXT"},
     CommandForm<Op>{"key", Op::key, "s", "key return|escape|backspace"},
     CommandForm<Op>{"time", Op::time, "s", "time \"YYYY-MM-DD HH:MM:SS\""},
+    CommandForm<Op>{"room", Op::room, "i", "room N"},
 };
 
 constexpr std::array kHostCommands{
@@ -175,6 +176,8 @@ std::variant<Command, ScriptError, std::monostate> parse_line(std::string_view l
         // The layer names are the game's own table: a misspelt one stops the script before it runs.
         if (form.op == Op::open && !FindLayerOpener(cmd.text))
             return fail("'" + cmd.text + "': no such layer (open " + LayerOpenerNames() + ")");
+        if (form.op == Op::room && (cmd.numbers[0] < 1 || cmd.numbers[0] > 5))
+            return fail("'" + std::string(words[0]) + "': the theme rooms are 1 to 5");
         return cmd;
     }
     return fail("unknown command '" + std::string(name) + "'");

@@ -13,7 +13,7 @@ namespace hosts {
 
 enum class Op {
     wait, frames, tap, drag, down, move, up, back, tap_image, reward,
-    host, background, foreground, shot, tree, store, calls, open, type, key, time,
+    host, background, foreground, shot, tree, store, calls, open, type, key, time, room,
 };
 
 // The host callbacks a script can fire (`host NAME ARGS`) and the simulated host's settings.

@@ -10,6 +10,7 @@
 #include "hosts/common/dumps.h"
 #include "hosts/common/frame.h"
 #include "hosts/common/session.h"
+#include "game/shell/loading_screen.h"
 
 namespace hosts {
 namespace fs = std::filesystem;
@@ -180,6 +181,11 @@ std::optional<ScriptError> ScriptRunner::run_one(const Command& c) {
             break;
         case Op::calls:
             if (auto err = write_text(c.text, session_.bridge().dump_calls())) return fail(*err);
+            break;
+        case Op::room:
+            // The way the match screens enter a room; it switches at the start of the next frame.
+            if (!engine) return fail("no room to switch to: the game has not started");
+            LoadingScreen::RedirectView(static_cast<int>(c.numbers[0]), true);
             break;
     }
     return std::nullopt;

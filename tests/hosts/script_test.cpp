@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptAccepts, testing::Values(
     Good{"time \"2026-01-15 23:59:50\"", Op::time, {}, "2026-01-15 23:59:50"},
     Good{"time 2026-02-28T10:00", Op::time, {}, "2026-02-28T10:00"},
     Good{"shot \"my title.png\"", Op::shot, {}, "my title.png"},
+    Good{"room 5", Op::room, {5}, ""},
     Good{"host rect 1", Op::host, {1}, ""},
     Good{"host alert alert-1 -2", Op::host, {-2}, "alert-1"},
     Good{"host alert alert-1 -2147483648", Op::host, {-2147483648.0}, "alert-1"},
@@ -135,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptRejects, testing::Values(
     Bad{"time 2026-02-30 10:00:00", 1, "expected 1 argument (time \"YYYY-MM-DD HH:MM:SS\"), got 2"},
     Bad{"time \"2026-02-30 10:00:00\"", 1, "'2026-02-30 10:00:00' is no time (time \"YYYY-MM-DD HH:MM:SS\")"},
     // The message lists every name the game's table holds.
-    Bad{"frames 1\nopen settingpopup", 2, "'settingpopup': no such layer (open " + LayerOpenerNames() + ")"}));
+    Bad{"frames 1\nopen settingpopup", 2, "'settingpopup': no such layer (open " + LayerOpenerNames() + ")"},
+    Bad{"room 0", 1, "'0': the theme rooms are 1 to 5"},
+    Bad{"room 6", 1, "'6': the theme rooms are 1 to 5"},
+    Bad{"room 2.5", 1, "'2.5': expected a whole number"}));
 
 }  // namespace

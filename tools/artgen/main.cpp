@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "tools/artgen/manifest.h"
+#include "tools/artgen/shapes.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +37,8 @@ namespace {
 
 // Bump when the look of the pictures changes, so existing files are redrawn.
 constexpr const char* kStyle = "artgen-style-2";
+// Bump when a silhouette's drawing changes, so shaped pictures are redrawn.
+constexpr const char* kShapeStyle = "shapes-3";
 
 std::string read_file(const fs::path& p, bool& ok) {
     std::ifstream in(p, std::ios::binary);
@@ -48,7 +51,10 @@ std::string read_file(const fs::path& p, bool& ok) {
 std::string signature(const artgen::ManifestImage& img) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%d %d %02x%02x%02x%02x", img.width, img.height, img.r, img.g, img.b, img.a);
-    return buf;
+    // A shaped picture's look also depends on its shape, its item index and the shape code.
+    return img.shape.empty() ? std::string(buf)
+                             : std::string(buf) + " " + img.shape + "@" + std::to_string(img.shape_dx) + "," +
+                                   std::to_string(img.shape_dy) + " " + std::to_string(img.index) + " " + kShapeStyle;
 }
 
 class Painter {
@@ -72,6 +78,12 @@ public:
     cairo_surface_t* paint(const artgen::ManifestImage& img) const {
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.width, img.height);
         cairo_t* cr = cairo_create(s);
+        if (!img.shape.empty()) {  // a silhouette on a transparent picture, no name
+            artgen::ShapePainter(cr, img).paint();
+            cairo_destroy(cr);
+            cairo_surface_flush(s);
+            return s;
+        }
         const double a = img.a / 255.0;
         cairo_set_source_rgba(cr, img.r / 255.0, img.g / 255.0, img.b / 255.0, a);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -277,7 +289,7 @@ int main(int argc, char** argv) {
             const artgen::ManifestImage& img = *todo[i];
             const fs::path path = out_dir / img.name;
             cairo_surface_t* s = painter.paint(img);
-            const bool written = img.jpeg() ? write_jpeg(path, s) : write_png(path, s, img.a != 255);
+            const bool written = img.jpeg() ? write_jpeg(path, s) : write_png(path, s, img.a != 255 || !img.shape.empty());
             cairo_surface_destroy(s);
             if (!written) {
                 std::cerr << "artgen: cannot write " << path.string() + "\n";

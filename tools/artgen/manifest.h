@@ -2,9 +2,16 @@
 // The placeholder art manifest: what images exist, how big, in which colour.
 //
 // Format (the same text is documented at the top of assets/manifest.txt):
-//   <name> [<first>..<last>] <width> <height> <#rrggbb | #rrggbbaa>
+//   <name> [<first>..<last>] <width> <height> <#rrggbb | #rrggbbaa> [<shape>]
 // A name holding one "%d" needs a range and stands for one image per integer first..last
-// (inclusive); a name without "%d" takes no range. Names are plain file names without spaces;
+// (inclusive); a name without "%d" takes no range. Without a shape the picture is a flat box
+// of the colour with its name on it. With a shape word (kShapes: "hair", "top", "dress", ...)
+// it is that silhouette, filling the picture and transparent around it, with no name: the
+// character layers of the rooms are drawn this way, so that a dressed model reads as dressed.
+// The integer of a range picks the item's look: garments and accessories shift the colour's
+// hue and take a pattern (plain, stripes, dots, checks) by it, skin (body, arms, hand, face)
+// only its shade. A shape word may end in "@DX" or "@DX,DY": the silhouette is drawn moved by
+// that many pixels (x right, y up), for a layer whose position is off the body's centre line. Names are plain file names without spaces;
 // ".jpg" names are written as JPEG, all others as PNG. '#' at the start of a line (after
 // blanks) makes it a comment. Sizes are 1..4096 pixels. A later line for a name already given
 // replaces the earlier one (reported as a warning).
@@ -24,6 +31,9 @@ struct ManifestImage {
     int height = 0;
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
     int line = 0;  // where it was declared
+    std::string shape;  // empty: a flat box with the name
+    int shape_dx = 0, shape_dy = 0;  // pixels, x right, y up
+    int index = 0;      // the integer of a range, 0 without one
     [[nodiscard]] bool jpeg() const { return name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0; }
 };
 
@@ -32,6 +42,22 @@ struct Manifest {
     std::vector<std::string> errors;    // lines that were refused
     std::vector<std::string> warnings;  // names given twice
 };
+
+// The silhouettes the generator can draw (tools/artgen/shapes.h), by the layer they dress.
+inline constexpr const char* kShapes[] = {
+    "body", "arms", "hand", "face",                                     // skin
+    "hair", "top", "skirt", "dress", "trousers", "shoes", "scarf",      // hair and garments
+    "necklace", "earrings", "bangles", "purse", "goggles", "watch", "bouquet", "crown", "tikka", "bindi",
+    "lips", "eyes", "brows", "lashes", "shadow", "blush",               // makeup
+};
+
+[[nodiscard]] inline bool is_shape(const std::string& word) {
+    for (const char* s : kShapes)
+        if (word == s) return true;
+    return false;
+}
+
+inline constexpr long long kMaxOffset = 4096;
 
 namespace detail {
 
@@ -43,6 +69,26 @@ inline bool parse_int(const std::string& s, long long& out) {
         out = out * 10 + (c - '0');
     }
     return true;
+}
+
+inline bool parse_signed(const std::string& s, int& out) {
+    long long v = 0;
+    const bool negative = !s.empty() && s[0] == '-';
+    if (!parse_int(negative ? s.substr(1) : s, v) || v > kMaxOffset) return false;
+    out = static_cast<int>(negative ? -v : v);
+    return true;
+}
+
+// "dress", "dress@12" or "dress@12,-4" into the image's shape and offset.
+inline bool parse_shape(const std::string& word, ManifestImage& img) {
+    const auto at = word.find('@');
+    img.shape = word.substr(0, at);
+    if (!is_shape(img.shape)) return false;
+    if (at == std::string::npos) return true;
+    const std::string offset = word.substr(at + 1);
+    const auto comma = offset.find(',');
+    return parse_signed(offset.substr(0, comma), img.shape_dx) &&
+           (comma == std::string::npos || parse_signed(offset.substr(comma + 1), img.shape_dy));
 }
 
 inline bool parse_colour(const std::string& s, ManifestImage& img) {
@@ -91,8 +137,15 @@ inline constexpr long long kMaxRange = 10000;
             refuse("\"" + name + "\" holds more than one %d");
             continue;
         }
-        if (w.size() != (pattern ? 5u : 4u)) {
-            refuse(pattern ? "expected: name first..last width height #colour" : "expected: name width height #colour");
+        const std::size_t base = pattern ? 5u : 4u;
+        if (w.size() != base && w.size() != base + 1) {
+            refuse(pattern ? "expected: name first..last width height #colour [shape]"
+                           : "expected: name width height #colour [shape]");
+            continue;
+        }
+        ManifestImage img;
+        if (w.size() == base + 1 && !detail::parse_shape(w[base], img)) {
+            refuse("bad shape \"" + w[base] + "\"");
             continue;
         }
         long long first = 0, last = 0;
@@ -105,7 +158,6 @@ inline constexpr long long kMaxRange = 10000;
             }
         }
         const std::size_t at = pattern ? 2 : 1;
-        ManifestImage img;
         long long width = 0, height = 0;
         if (!detail::parse_int(w[at], width) || !detail::parse_int(w[at + 1], height) || width < 1 || height < 1 ||
             width > kMaxImageSide || height > kMaxImageSide) {
@@ -120,6 +172,7 @@ inline constexpr long long kMaxRange = 10000;
         img.height = static_cast<int>(height);
         img.line = number;
         for (long long i = first; i <= last; ++i) {
+            img.index = static_cast<int>(i);
             img.name = pattern ? name.substr(0, pct) + std::to_string(i) + name.substr(pct + 2) : name;
             if (auto it = seen.find(img.name); it != seen.end()) {
                 m.warnings.push_back("line " + std::to_string(number) + ": \"" + img.name + "\" replaces line " +

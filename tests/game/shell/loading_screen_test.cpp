@@ -21,7 +21,7 @@ protected:
         LoadingScreen::RedirectView(target, ad);
         engine().frame();
     }
-    // The room placeholders and the two screens, by what the scene's root calls itself.
+    // What the scene's root calls itself: a theme room or screen class.
     [[nodiscard]] std::string showing() {
         const std::string kind = root_kind();
         return kind == "Layer" ? root_name() : kind;
