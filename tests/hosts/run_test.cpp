@@ -135,6 +135,18 @@ TEST_F(HostRun, FilesAScriptWritesFailTheirLineWhenTheyCannotBeWritten) {
     EXPECT_TRUE(fs::exists(dir_ / "here.png"));
 }
 
+// A theme room reached from a script: its class as the node kind, its layers as sprites with
+// their pictures, and a screenshot.
+TEST_F(HostRun, RoomCommandEntersTheThemeRoom) {
+    ASSERT_EQ(headless("wait 2.5\nroom 5\nwait 9\ntree tree.txt\nshot room.png\n"), 0) << file("err.txt");
+    const std::string tree = output("tree.txt");
+    EXPECT_NE(tree.find("\n  WesternView "), std::string::npos) << tree;
+    EXPECT_NE(tree.find("image=\"W_Body_"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("name=\"Hair\""), std::string::npos) << tree;
+    EXPECT_NE(tree.find("image=\"W_M_Hair_0.png\""), std::string::npos) << tree;
+    EXPECT_TRUE(eng::read_image_info(dir_ / "shots" / "room.png").has_value());
+}
+
 // Each host callback a script fires reaches the game through its host-facing surface and
 // lands in the store on the next frame.
 TEST_F(HostRun, HostCallbacksReachTheGameOnTheNextFrame) {

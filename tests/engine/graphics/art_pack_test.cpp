@@ -96,6 +96,45 @@ TEST(Manifest, ALaterFileReplacesAnEarlierFilesLineAndErrorsNameTheirFile) {
     EXPECT_EQ(all.errors[0].rfind("room.txt: line 2:", 0), 0u) << all.errors[0];
 }
 
+TEST(Manifest, AShapeWordMakesASilhouetteWithAnOptionalOffset) {
+    const auto m = artgen::parse_manifest(
+        "B_D_Dress_%d.png 0..2 240 430 #00acc1 dress\n"
+        "I_D_Choli_%d.png 0..1 294 640 #c2185b dress@27\n"
+        "W_Body_1_3.png 300 760 #f1c27d hand@-4,10\n"
+        "Flat.png 10 10 #000000\n"
+        "a.png 10 10 #000000 cape\n"      // no such shape
+        "b.png 10 10 #000000 dress@x\n"   // offset not a number
+        "c.png 10 10 #000000 dress extra\n");
+    EXPECT_EQ(m.errors.size(), 3u);
+    ASSERT_EQ(m.images.size(), 7u);
+    EXPECT_EQ(m.images[0].shape, "dress");
+    EXPECT_EQ(m.images[2].index, 2) << "the range integer picks the item's look";
+    EXPECT_EQ(m.images[4].shape_dx, 27);
+    EXPECT_EQ(m.images[5].shape, "hand");
+    EXPECT_EQ(m.images[5].shape_dx, -4);
+    EXPECT_EQ(m.images[5].shape_dy, 10);
+    EXPECT_EQ(m.images[6].shape, "") << "no shape: the flat box with its name";
+}
+
+// A character layer is a silhouette on a transparent picture; two items differ in look.
+TEST(ArtPack, LayerPicturesAreSilhouettesWithALookPerItem) {
+    const auto one = eng::decode_image(kArtPack / "B_D_Dress_1.png");
+    const auto two = eng::decode_image(kArtPack / "B_D_Dress_2.png");
+    ASSERT_TRUE(one.has_value() && two.has_value());
+    const int w = one->width(), h = one->height();
+    EXPECT_EQ(one->pixel(1, 1).a, 0) << "transparent around the dress";
+    EXPECT_EQ(one->pixel(w - 2, 1).a, 0);
+    const eng::Color4 middle_one = one->pixel(w / 2, h * 3 / 4), middle_two = two->pixel(w / 2, h * 3 / 4);
+    EXPECT_EQ(middle_one.a, 255);
+    EXPECT_EQ(middle_two.a, 255);
+    EXPECT_FALSE(near_color(middle_one, middle_two, 20)) << "each item has its own colour";
+    // The hair leaves the face free.
+    const auto hair = eng::decode_image(kArtPack / "B_M_Hair_0.png");
+    ASSERT_TRUE(hair.has_value());
+    EXPECT_EQ(hair->pixel(hair->width() / 2, hair->height() / 2).a, 0);
+    EXPECT_EQ(hair->pixel(hair->width() / 2, 4).a, 255);
+}
+
 TEST(ArtPack, TheRepositoryManifestIsClean) {
     const auto m = repository_manifest();
     EXPECT_TRUE(m.errors.empty()) << m.errors.front();
