@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -54,13 +55,23 @@ struct Game {
         LoadingScreen::RedirectView(theme, false);
         app->on_frame();
     }
+    [[nodiscard]] std::string running() {
+        eng::Scene* s = app->engine().running_scene();
+        return s && !s->children().empty() ? s->children().front()->kind() : "";
+    }
 };
+
+constexpr const char* kRoomClasses[] = {"IndianView", "CasualView", "GlamView", "BeachView", "WesternView"};
 
 void BM_RoomEnter(benchmark::State& state) {
     const int theme = static_cast<int>(state.range(0));
     Game game;
     game.enter(theme);  // warm: pictures decoded, the theme's stored values written
     game.enter(theme);
+    if (game.running() != kRoomClasses[theme - 1]) {
+        state.SkipWithError(("the room did not come in: " + game.running()).c_str());
+        return;
+    }
     for (auto _ : state) {
         game.enter(theme);
         game.quiet.clear();
