@@ -94,7 +94,7 @@ TEST_F(ThemeChangeTest, APaidVideoSwitchesToTheChosenRoomAndLeavesRunningViewToI
     run(0.9);
     EXPECT_EQ(root_name(), "GlamView");
     run(0.2);
-    EXPECT_EQ(root_name(), "BeachView") << "the beach room 1 s after the change";
+    EXPECT_EQ(root_kind(), "BeachView") << "the beach room 1 s after the change";
 }
 
 TEST_F(ThemeChangeTest, AStaleRewardChangesTheThemeOnTheFirstPollAfterTheVideoTap) {
