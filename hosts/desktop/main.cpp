@@ -2,8 +2,8 @@
 // frame in software at the window's size; the window shows it by copying it into the window's
 // own surface (SDL's framebuffer acceleration off: no GL context, no texture upload, and none
 // of a software GL's start-up time and memory). The mouse is the
-// finger, Escape and Backspace are the back key, losing the focus sends the app to the
-// background. The phone host's services are simulated on screen (hosts/common/sim_host.h).
+// finger, Escape and Backspace are the back key (while an edit box edits, the keyboard is its
+// keyboard: keyboard.h), losing the focus sends the app to the background. The phone host's services are simulated on screen (hosts/common/sim_host.h).
 #include <SDL.h>
 
 #include <algorithm>
@@ -25,6 +25,7 @@
 #include "hosts/common/options.h"
 #include "hosts/common/session.h"
 #include "hosts/common/overlay.h"
+#include "hosts/desktop/keyboard.h"
 #ifdef DRESSUP_HAVE_SDL_AUDIO
 #include "engine/services/sdl_audio.h"
 #endif
@@ -83,7 +84,7 @@ bool same_layout(const SDL_Surface& s) {
 
 class Window {
 public:
-    Window(hosts::Session& session, double zoom) : session_(session), zoom_(zoom) {}
+    Window(hosts::Session& session, double zoom) : session_(session), zoom_(zoom), keyboard_(session) {}
     ~Window() {
         if (window_) SDL_DestroyWindow(window_);
     }
@@ -103,7 +104,13 @@ public:
         hosts::SimulatedHost& host = session_.host();
         switch (e.type) {
             case SDL_QUIT: return false;
+            case SDL_TEXTINPUT:
+                if (!host.card() && host.pending_alerts().empty()) (void)keyboard_.handle(e);
+                break;
             case SDL_KEYDOWN:
+                // An edit box's keys first (a held Backspace repeats); the game gets no input
+                // while an ad or an alert shows.
+                if (!host.card() && host.pending_alerts().empty() && keyboard_.handle(e)) break;
                 if (e.key.repeat) break;
                 if (host.card() && host.card()->kind == hosts::SimulatedHost::CardKind::reward) {
                     host.close_card();  // any key closes a rewarded video unpaid
@@ -156,6 +163,9 @@ public:
             std::fflush(stdout);
         }
     }
+
+    // After each frame of the game: SDL's text input follows the game's edit box.
+    void follow_game() { keyboard_.follow_focus(); }
 
     [[nodiscard]] SDL_Window* window() const { return window_; }
 
@@ -211,6 +221,7 @@ private:
     eng::Bitmap frame_;  // the game's last frame (kept while in the background)
     eng::Bitmap shown_;  // the frame with the host's overlays
     std::vector<hosts::AlertButton> buttons_;
+    hosts::DesktopKeyboard keyboard_;
     bool pressed_ = false;
     bool first_shown_ = false;
 };
@@ -292,6 +303,7 @@ int main(int argc, char** argv) {
         std::printf("dressup-desktop: data in %s, gallery in %s\n", so.data_dir.c_str(),
                     session.host().gallery_dir().c_str());
         session.start();
+        window.follow_game();  // SDL starts with text input on; no box edits yet
         const bool scripted = opt.frames >= 0;  // a fixed run ignores the focus, which a test cannot steer
         const Uint64 tick = SDL_GetPerformanceFrequency() / 60;
         Uint64 next = SDL_GetPerformanceCounter();
@@ -302,6 +314,7 @@ int main(int argc, char** argv) {
             if (!open) break;
             session.frame();
             if (session.engine() && session.engine()->quit_requested()) break;
+            window.follow_game();
             window.present();
             if (scripted) continue;
             next += tick;
