@@ -24,12 +24,17 @@ inline void quiet_logs() {
     (void)done;
 }
 
-// One fresh folder per process, removed when the process ends.
+// One fresh folder per process, removed when the process ends; in memory where the system
+// has a memory file system, as the store targets write and sync a file for every input.
 inline const std::filesystem::path& scratch_dir() {
     struct Dir {
         std::filesystem::path path;
         Dir() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "dressup-fuzz-XXXXXX").string();
+            std::error_code ec;
+            const std::filesystem::path base =
+                std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                              : std::filesystem::temp_directory_path();
+            std::string pattern = (base / "dressup-fuzz-XXXXXX").string();
             path = mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::temp_directory_path();
         }
         ~Dir() {
