@@ -73,8 +73,10 @@ TEST(SqliteStoreOpen, ADamagedFileIsMovedAsideByteForByteAndTheStoreStartsEmpty)
     const Case cases[] = {
         {"keys out of order", keys_out_of_order_store(source)},
         {"garbage", std::string(8192, '\x5a')},
-        // A valid header with a page count larger than the file: 2049 bytes.
-        {"cut short", keys_out_of_order_store(source).substr(0, 2049)},
+        // Sizes that are no whole number of pages: the open used to grow such a file before
+        // its check failed.
+        {"one byte past a page", keys_out_of_order_store(source) + "\x01"},
+        {"cut inside its second page", keys_out_of_order_store(source).substr(0, 1500)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
