@@ -254,6 +254,9 @@ struct SqliteStore::Connection {
             step([&] { return exec("PRAGMA synchronous=NORMAL"); });
             step([&] { return exec("BEGIN EXCLUSIVE; COMMIT"); });
             step([&] { return exec(kCreateTable); });
+            // A write that is rolled back: SQLite reads some files it will not write (a newer
+            // format's write version in the header), which nothing before this has tried.
+            step([&] { return exec("SAVEPOINT probe; CREATE TABLE probe(x); ROLLBACK TO probe; RELEASE probe"); });
         }
         // A read-only file without the table (never written) simply holds no values.
         if (e.ok() && (mode != Mode::read_only || has_table())) {

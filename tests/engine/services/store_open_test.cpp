@@ -162,6 +162,33 @@ TEST(SqliteStoreOpen, RowsThisCodeNeverWroteReadAsAbsentWithOneLineEach) {
     EXPECT_EQ(store->get_int("wraps"), 5);
 }
 
+// A header whose write version is newer than this SQLite knows: readable, never writable.
+// Every write used to fail into memory after an open that reported success.
+TEST(SqliteStoreOpen, AFileSqliteWillNotWriteIsUsedReadOnly) {
+    TempDir dir;
+    const fs::path file = dir / "store.db";
+    {
+        auto store = SqliteStore::open(file);
+        store->set_int("UDDiamond", 777);
+    }
+    std::string bytes = bytes_of(file);
+    bytes[18] = 3;  // file format write version
+    write_bytes(file, bytes);
+
+    LogCapture log;
+    {
+        auto store = SqliteStore::open(file);
+        EXPECT_EQ(store->backing(), SqliteStore::Backing::read_only_file);
+        EXPECT_EQ(store->get_int("UDDiamond"), 777);
+        store->set_int("UDDiamond", 800);
+        EXPECT_EQ(store->get_int("UDDiamond"), 800);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("cannot be written"));
+    }
+    EXPECT_EQ(bytes_of(file), bytes);
+    EXPECT_TRUE(set_aside(dir.path()).empty());
+}
+
 // The folder or the file cannot be written: the values are used, new ones stay in memory, and
 // the file is left as it was.
 TEST(SqliteStoreOpen, AReadOnlyStoreIsUsedReadOnly) {
