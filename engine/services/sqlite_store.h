@@ -16,7 +16,7 @@
 // Open checks, made before anything is written to the file, so that a file set aside is the
 // file as it was found:
 //  - the full integrity check (it also sees keys out of order, which the quick check does not;
-//    the whole open of a 3000-key store takes under a millisecond, see bench_store);
+//    the whole open of a 3000-key store takes about 2 ms, see bench_store);
 //  - the shape of the table `entries`: columns key TEXT (primary key, not null), kind INTEGER
 //    (not null) and value, nothing else.
 // A file that is corrupt or not a database is moved aside under a dated name (never
@@ -24,7 +24,8 @@
 // `entries` table has another shape is moved aside the same way, and the rows it holds in our
 // three columns (key, kind, value) are carried into the new file, so neither the file nor the
 // player's values are lost and new values are saved again.
-// A file that can be read but not written (a read-only file or folder) is opened read-only:
+// A file that can be read but not written (a read-only file or folder, or a newer format that
+// SQLite reads but will not write; the open tries a write and rolls it back) is opened read-only:
 // its values are used, new values are kept in memory for this run, and the log says so once.
 // When no file can be used at all the store keeps its values in memory and says so in the log.
 // A set that cannot be written (a full disk) is logged and kept in memory, so this run still
