@@ -8,10 +8,10 @@
 // says no), RunningView, the background (number drawn from the engine's shared twister), the
 // makeup, dress, preview, winner and after-result buttons, the contest backdrop, the character
 // node with one sprite per layer of the stack, all transparent with tag 0, the entrance lock
-// (locked until 2.0 s), the entrance at 0.5 s, the side panels and item strips, every
+// (locked until 2.0 s), the entrance at 0.5 s, the category level locks, the side panels and
+// item strips (the makeup side moved out of sight, so the room opens on the dress side), every
 // ViewItemApply flag cleared, the scale of a scene root, and the listeners on the next frame.
-// The top panel, the category level locks and the new-category notice join init at their
-// steps when they are built.
+// The top panel and the new-category notice join init at their steps when they are built.
 //
 // Touch lock. The room takes a tap only while it runs no action of its own: DisableTouch runs a
 // 1 s delay repeated without end on the room, EnableTouch stops every action of the room (not
@@ -34,14 +34,25 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/core/node.h"
 #include "engine/core/types.h"
 #include "game/room/theme_table.h"
 
 namespace eng {
+class Button;
+class ScrollView;
 class Sprite;
 struct Touch;
+enum class TouchPhase;
 }  // namespace eng
+
+// Item locks (item_locks.cpp). The lock layout of a category: drawn on its first call in the
+// running theme (RunningView), as long as `list`; afterwards the stored layout. Kinds are 0 free,
+// 1 diamond-locked; ceil(n / 1.8) of the n entries are drawn locked.
+[[nodiscard]] std::vector<int> getRandomLock(int ItemCategoryId, const std::vector<int>& list);
+// The 72 prices a diamond-locked item can draw.
+[[nodiscard]] const std::array<int, 72>& PriceTable();
 
 class ThemeRoom : public eng::Layer {
 public:
@@ -78,6 +89,50 @@ public:
     // The room hears the device keys and ignores them (the top panel handles the back key).
     virtual void onKeyReleased(int key);
 
+    // ---- item locks, prices and video unlocks (item_locks.cpp) ----
+    // Every answer comes from the store under keys whose first number is RunningView; none
+    // reads a member of the room. An item is owned when free, bought, or unlocked by a rewarded
+    // video on today's day of the month (the engine's local clock).
+    // The item's kind; 0 for item index 0 and for an index outside the layout.
+    [[nodiscard]] static int getLockIndex(int ItemCategoryId, int index, int count);
+    // On its first call for the item: marks it, and draws its price when it is diamond-locked.
+    static void setLockPrice(int ItemCategoryId, int index, int count);
+    [[nodiscard]] static int getLockPrice(int ItemCategoryId, int index);  // 0 when none was drawn
+    [[nodiscard]] static bool isUnlocked(int ItemCategoryId, int index);     // may expire a video unlock
+    static void setUnlocked(int ItemCategoryId, int index, bool flag);
+    // A purchase: owned for good, whatever becomes of a video unlock of the same item
+    // ("LockPrice_Bought_%d_%d_%d" beside the owned flag).
+    static void setBought(int ItemCategoryId, int index);
+    [[nodiscard]] static bool isBought(int ItemCategoryId, int index);
+    // Valid on the day of the month it was made; asked on another day it expires (and the
+    // item is locked again unless it was bought).
+    [[nodiscard]] static bool isVideoUnlocked(int ItemCategoryId, int index);
+    static void setVideoUnlocked(int ItemCategoryId, int index, bool flag);
+
+    // ---- category level locks (level_locks.cpp) ----
+    // At every entry, before the panels: the six level-locked categories' open flags from
+    // WhichLevel (a dress category opens at its level, a makeup one a level later), the first
+    // opening of each queued for the new-category notice.
+    void setMainPanelLockIndex();
+    void setMainPanelUnLockLevel();
+    [[nodiscard]] bool isMainPanelUnlocked(int ItemCategoryId) const;
+    [[nodiscard]] int getMainPanelUnLockLevel(int ItemCategoryId) const;  // 0 for a category without one
+
+    // ---- side panels (side_panels.cpp) and item strips (bottom_panels.cpp) ----
+    void createSidePanel();
+    void createBottomPanel();
+    void create_makeup_SidePanel();
+    void create_makeup_BottomPanel();
+    // The thumbs' listeners: only an ended touch on a room that is not held acts.
+    void SidePanelThumbPressed(eng::Button* sender, eng::TouchPhase phase);
+    void makeup_SidePanelThumbPressed(eng::Button* sender, eng::TouchPhase phase);
+    void BottomPanelThumbPressed(eng::Button* sender, eng::TouchPhase phase);
+    void makeup_BottomPanelThumbPressed(eng::Button* sender, eng::TouchPhase phase);
+    // A move of makeup_BottomPanel to its shown (0, -mrYMaxGap) or hidden (0, -600) place in t
+    // seconds; its name is "ON" or "OFF" at once.
+    void show_makeup_BottomPanel(float t);
+    void hide_makeup_BottomPanel(float t);
+
     // The layer sprite of a category, nullptr when the theme has none.
     [[nodiscard]] eng::Sprite* CharacterLayer(int category_id) const;
 
@@ -96,6 +151,26 @@ public:
     std::shared_ptr<eng::Sprite> LowerBody;
     std::shared_ptr<eng::Sprite> FaceLayer;
 
+    // Side panels, one per side (the makeup twin of each member is named makeup_...). A side's
+    // icon list is as long as its category list; thumbs are in category-position order, thumb 0
+    // named "ON" while selected. SelectedCategoryId is the ItemCategoryId selected on the side in
+    // view (0 when the room opens on the dress side).
+    std::shared_ptr<eng::Layer> SidePanelLayer, makeup_SidePanelLayer;     // at z 2
+    std::shared_ptr<eng::Sprite> SidePanelSprite, makeup_SidePanelSprite;  // "MainPanel.png"
+    std::shared_ptr<eng::ScrollView> SidePanelScroll, makeup_SidePanelScroll;
+    std::vector<std::shared_ptr<eng::Button>> SidePanelThumbs, makeup_SidePanelThumbs;
+    std::vector<std::string> SidePanelIcons, makeup_SidePanelIcons;
+    int SelectedCategoryId = 0;
+    // Item strips, one bottom panel per side at z 2; every list is indexed by category position
+    // and sized from the theme record. Thumb j of list i is item index j (0 the None thumb), node
+    // tag 100 x (i + 1) + j; its cost badge is the child tagged kCostBadgeTag.
+    std::shared_ptr<eng::Layer> BottomPanel, makeup_BottomPanel;  // makeup: named "ON" / "OFF"
+    std::vector<std::shared_ptr<eng::ScrollView>> ItemStrips, makeup_ItemStrips;
+    std::vector<std::vector<std::shared_ptr<eng::Button>>> ItemThumbs, makeup_ItemThumbs;
+    std::vector<std::string> ThumbPrefixes, makeup_ThumbPrefixes;
+    std::vector<int> ItemCounts, makeup_ItemCounts;  // thumbs per category, None included
+    static constexpr int kCostBadgeTag = 8862;
+
     // Filled by the contest side: the opponent's model.
     std::shared_ptr<eng::Layer> OpponentCharacterNode;
     std::shared_ptr<eng::Sprite> OpponentLowerBody;
@@ -111,10 +186,35 @@ public:
     static constexpr std::uint32_t kLockSteps = 4294967295u;
 
 private:
+    // The members of one side, so that each panel is built and pressed by one piece of code.
+    struct SideMembers {
+        bool makeup;
+        std::shared_ptr<eng::Layer>* panel_layer;
+        std::shared_ptr<eng::Sprite>* panel_sprite;
+        std::shared_ptr<eng::ScrollView>* panel_scroll;
+        std::vector<std::shared_ptr<eng::Button>>* thumbs;
+        std::vector<std::string>* icons;
+        std::shared_ptr<eng::Layer>* bottom_panel;
+        std::vector<std::shared_ptr<eng::ScrollView>>* strips;
+        std::vector<std::vector<std::shared_ptr<eng::Button>>>* item_thumbs;
+        std::vector<std::string>* prefixes;
+        std::vector<int>* counts;
+    };
+    [[nodiscard]] SideMembers Side(bool makeup);
+
     void buildButtons();
     void buildCharacter();
+    void BuildSidePanel(SideMembers side);
+    void BuildBottomPanel(SideMembers side);
+    void CategoryThumbPressed(SideMembers side, eng::Button* sender, eng::TouchPhase phase);
+    void ShowLockedCategoryBubble(SideMembers side, int id);
+    void ItemThumbPressed(SideMembers side, eng::Button* sender, eng::TouchPhase phase);
+    void ItemChosen(SideMembers side, int id, int item_number);
+    [[nodiscard]] std::string LevelKey(const char* what, int id) const;
+    [[nodiscard]] int LevelLockedId(room::LevelLock lock) const;
 
     const room::ThemeRecord& theme_;
+    eng::TimerHandle pending_enable_;  // the EnableTouch a hold has scheduled
 };
 
 // A new scene holding the room at z 0. A room whose set-up failed (nullptr) gives nullptr and

@@ -253,7 +253,7 @@ const std::array<ThemeRecord, kThemeCount> kThemes{{
     {1, "IndianView", 'I', &TPIndian, "I_bg%d.jpg", {1, 5}, kIndianDress, kIndianMakeup, kIndianLayers,
      MainGarment::first_or_second, std::pair{0, 1}, kZoom, true},
     {2, "CasualView", 'C', &TPCasual, "C_bg%d.jpg", {1, 5}, kCasualDress, kCasualMakeup, kCasualLayers,
-     MainGarment::first_and_second, std::nullopt, {160, -800}, true},
+     MainGarment::first_and_second, std::nullopt, {160, -800}, true, LevelKeyForm::theme_scoped},
     {3, "GlamView", 'G', &TPGlam, "G_bg%d.jpg", {1, 5}, kGlamDress, kGlamMakeup, kGlamLayers, MainGarment::first,
      std::nullopt, kZoom, true},
     {4, "BeachView", 'B', &TPBeach, "B_bg%d.jpg", {1, 5}, kBeachDress, kBeachMakeup, kBeachLayers,

@@ -67,6 +67,11 @@ struct LayerRecord {
     std::string_view node_name;  // "", "ignore" or "Hair"
 };
 
+// The store keys of the category level locks: "IsMainPanel%dUnlocked" and its kin carry the
+// category id alone (shared by the rooms that use them), or the theme first
+// ("Is%dMainPanel%dUnlocked").
+enum class LevelKeyForm { shared, theme_scoped };
+
 // Which applied dress categories (the dress row of ViewItemApply) let a look be submitted.
 enum class MainGarment {
     first_or_second,   // id 0 or id 1 (Indian: Choli or Dress)
@@ -88,6 +93,7 @@ struct ThemeRecord {
     std::optional<std::pair<int, int>> exclusive_pair;  // two dress ids of which only one shows
     eng::Vec2 makeup_zoom;  // where the character node goes for the makeup side
     bool ads_at_entry = true;
+    LevelKeyForm level_keys = LevelKeyForm::shared;
 
     // The category of that id, nullptr when the theme has none.
     [[nodiscard]] const CategoryRecord* category(int id) const;

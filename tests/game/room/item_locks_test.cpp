@@ -1,0 +1,168 @@
+// Item locks, prices and video unlocks, through the store they live in and the engine's local
+// clock and random sources.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "engine/services/local_clock.h"
+#include "engine/services/memory_store.h"
+#include "engine/services/random.h"
+#include "game/room/theme_room.h"
+#include "game/shell/globals.h"
+#include "game/shell/store.h"
+#include "tests/game/screens/game_fixture.h"
+
+namespace {
+
+// A store that stands for a process killed after `budget` more writes: later ones are lost.
+class KilledStore final : public eng::KeyValueStore {
+public:
+    explicit KilledStore(std::shared_ptr<eng::KeyValueStore> inner) : inner_(std::move(inner)) {}
+    [[nodiscard]] std::optional<eng::StoreValue> get(std::string_view key) const override { return inner_->get(key); }
+    void set(std::string_view key, eng::StoreValue value) override {
+        if (budget == 0) return;
+        if (budget > 0) --budget;
+        inner_->set(key, std::move(value));
+    }
+    [[nodiscard]] std::vector<std::pair<std::string, eng::StoreValue>> entries() const override { return inner_->entries(); }
+    int budget = -1;
+
+private:
+    std::shared_ptr<eng::KeyValueStore> inner_;
+};
+
+class ItemLocks : public GameFixture {
+protected:
+    ItemLocks() {
+        bare_engine();
+        clock_ = std::make_shared<eng::FixedClock>(eng::LocalTime{2026, 3, 5, 10, 0, 0});
+        engine().services().clock = clock_;
+        RunningView = 4;
+    }
+    [[nodiscard]] static int ones(const std::vector<int>& kinds) { return std::accumulate(kinds.begin(), kinds.end(), 0); }
+    // An item of the category with the kind wanted (1..count-1), -1 when none.
+    [[nodiscard]] static int item_of_kind(int category, int count, int kind) {
+        for (int j = 1; j < count; ++j)
+            if (ThemeRoom::getLockIndex(category, j, count) == kind) return j;
+        return -1;
+    }
+    std::shared_ptr<eng::FixedClock> clock_;
+};
+
+TEST_F(ItemLocks, LayoutLocksTheCeilingOfNOver1Point8) {
+    struct Row {
+        int n, ones;
+    };
+    int category = 0;
+    for (const Row& r : {Row{1, 1}, Row{10, 6}, Row{11, 7}, Row{12, 7}}) {
+        SCOPED_TRACE(r.n);
+        const auto kinds = getRandomLock(category, std::vector<int>(static_cast<std::size_t>(r.n)));
+        ASSERT_EQ(kinds.size(), static_cast<std::size_t>(r.n));
+        EXPECT_EQ(ones(kinds), r.ones);
+        EXPECT_TRUE(getUDbool(StoreKey("ValueSetPanel_%d_%d", 4, category)));
+        for (int j = 0; j < r.n; ++j) EXPECT_EQ(getUDint(StoreKey("ValueSet_%d_%d_%d", 4, category, j)), kinds[static_cast<std::size_t>(j)]);
+        ++category;
+    }
+    // n = 1: the one lock falls on the None thumb, which always reads free.
+    EXPECT_EQ(ThemeRoom::getLockIndex(0, 0, 1), 0);
+}
+
+TEST_F(ItemLocks, DrawnOncePerThemeAndCategory) {
+    const auto first = getRandomLock(3, std::vector<int>(12));
+    engine().services().random->seed_twister(99);
+    engine().services().random->set_entropy(std::make_unique<eng::SeededEntropy>(1234));
+    EXPECT_EQ(getRandomLock(3, std::vector<int>(12)), first) << "the stored layout, not a new draw";
+    RunningView = 5;
+    const auto western = getRandomLock(3, std::vector<int>(12));
+    EXPECT_EQ(ones(western), 7);
+    EXPECT_TRUE(getUDbool(StoreKey("ValueSetPanel_%d_%d", 5, 3)));
+    setUDint(StoreKey("ValueSet_%d_%d_%d", 5, 3, 4), 1 - western[4]);
+    RunningView = 4;
+    EXPECT_EQ(getRandomLock(3, std::vector<int>(12)), first) << "another theme's layout is its own";
+}
+
+TEST_F(ItemLocks, AProcessKilledWhileTheLayoutIsWrittenDrawsItAgain) {
+    end_process();
+    auto killed = std::make_shared<KilledStore>(store_);
+    engine_ = std::make_unique<eng::Engine>([&] {
+        eng::Services s;
+        s.store = killed;
+        s.random = std::make_shared<eng::RandomSources>(3u);
+        return s;
+    }());
+    engine_->make_current();
+    RunningView = 4;
+    killed->budget = 5;  // five of the twelve values reach the file
+    (void)getRandomLock(2, std::vector<int>(12));
+    EXPECT_FALSE(getUDbool(StoreKey("ValueSetPanel_%d_%d", 4, 2))) << "the drawn mark is written last";
+    killed->budget = -1;  // the next process
+    const auto kinds = getRandomLock(2, std::vector<int>(12));
+    EXPECT_EQ(ones(kinds), 7) << "drawn again in full, not left mostly free";
+    EXPECT_TRUE(getUDbool(StoreKey("ValueSetPanel_%d_%d", 4, 2)));
+}
+
+TEST_F(ItemLocks, LockIndexOutsideTheLayoutIsFree) {
+    const auto kinds = getRandomLock(1, std::vector<int>(11));
+    for (int index : {0, 11, 12, 40, -1}) EXPECT_EQ(ThemeRoom::getLockIndex(1, index, 11), 0) << index;
+    for (int j = 1; j < 11; ++j) EXPECT_EQ(ThemeRoom::getLockIndex(1, j, 11), kinds[static_cast<std::size_t>(j)]);
+}
+
+TEST_F(ItemLocks, APriceIsDrawnOnceFromTheTableAndKeptAfterAPurchase) {
+    const int locked = item_of_kind(2, 12, 1), free = item_of_kind(2, 12, 0);
+    ASSERT_GT(locked, 0);
+    ASSERT_GT(free, 0);
+    ThemeRoom::setLockPrice(2, locked, 12);
+    const int price = ThemeRoom::getLockPrice(2, locked);
+    EXPECT_NE(std::find(PriceTable().begin(), PriceTable().end(), price), PriceTable().end()) << price;
+    engine().services().random->seed_crand(777);
+    ThemeRoom::setLockPrice(2, locked, 12);
+    EXPECT_EQ(ThemeRoom::getLockPrice(2, locked), price);
+    ThemeRoom::setBought(2, locked);
+    ThemeRoom::setLockPrice(2, locked, 12);
+    EXPECT_EQ(ThemeRoom::getLockPrice(2, locked), price);
+    EXPECT_TRUE(ThemeRoom::isUnlocked(2, locked));
+    ThemeRoom::setLockPrice(2, free, 12);
+    EXPECT_EQ(ThemeRoom::getLockPrice(2, free), 0) << "a free item keeps no price";
+    EXPECT_TRUE(getUDbool(StoreKey("IsSet_%d_LockPrice_%d_%d", 4, 2, free)));
+}
+
+TEST_F(ItemLocks, AVideoUnlockLastsTheDayOfTheMonthItWasMadeOn) {
+    struct Case {
+        const char* what;
+        eng::LocalTime asked;
+        bool bought_too;
+        bool owned;
+    };
+    const eng::LocalTime made{2026, 3, 5, 10, 0, 0};
+    const Case cases[] = {
+        {"same day, later", {2026, 3, 5, 23, 59, 0}, false, true},
+        {"next day", {2026, 3, 6, 0, 0, 1}, false, false},
+        {"same day a month later", {2026, 4, 5, 9, 0, 0}, false, true},
+        {"next day, bought as well", {2026, 3, 6, 8, 0, 0}, true, true},
+    };
+    int item = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock_->set(made);
+        ThemeRoom::setVideoUnlocked(3, item, true);
+        ThemeRoom::setUnlocked(3, item, true);
+        if (c.bought_too) ThemeRoom::setBought(3, item);
+        EXPECT_EQ(getUDint(StoreKey("VideoTimer_%d_%d_%d_Day", 4, 3, item)), 5);
+        clock_->set(c.asked);
+        EXPECT_EQ(ThemeRoom::isUnlocked(3, item), c.owned);
+        if (!c.owned) {
+            EXPECT_FALSE(getUDbool(StoreKey("VideoUnlock_%d_%d_%d", 4, 3, item)));
+            EXPECT_FALSE(getUDbool(StoreKey("LockPrice_Unlock_%d_%d_%d", 4, 3, item)));
+        }
+        EXPECT_EQ(ThemeRoom::isUnlocked(3, item), c.owned) << "asked again";
+        ++item;
+    }
+    // An expired unlock renewed by a purchase stays owned for good.
+    clock_->set({2026, 3, 9, 12, 0, 0});
+    ThemeRoom::setBought(3, 2);
+    clock_->set({2026, 3, 10, 12, 0, 0});
+    EXPECT_TRUE(ThemeRoom::isUnlocked(3, 2));
+}
+
+}  // namespace
