@@ -1,7 +1,9 @@
 // Cost of entering a theme room: the room's set-up and its first frame, on the launched game
 // with the durable store on a temporary file and the placeholder art pack.
-//   BM_RoomEnter/N   theme room N (1..5) entered again and again with a warm store: the
-//                    pictures are decoded and every stored value the room reads is there.
+//   BM_RoomEnter/N       theme room N (1..5) entered again and again with a warm store: the
+//                        pictures are decoded and every stored value the room reads is there.
+//   BM_RoomFirstVisit/N  the first visit of theme room N on an empty store file: every lock
+//                        layout and price of the theme is drawn and stored (pictures warm).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -78,5 +80,26 @@ void BM_RoomEnter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RoomEnter)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+void BM_RoomFirstVisit(benchmark::State& state) {
+    const int theme = static_cast<int>(state.range(0));
+    Game game;
+    game.enter(theme);  // decodes the pictures
+    int visit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto file = game.dir / ("first-" + std::to_string(visit++) + ".db");
+        game.app->engine().services().store = eng::SqliteStore::open(file);
+        state.ResumeTiming();
+        game.enter(theme);
+        state.PauseTiming();
+        if (game.running() != kRoomClasses[theme - 1]) state.SkipWithError("the room did not come in");
+        game.app->engine().services().store.reset();
+        std::filesystem::remove(file);
+        game.quiet.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RoomFirstVisit)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

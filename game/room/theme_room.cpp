@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/graphics/sprite.h"
 #include "engine/services/random.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/scroll_view.h"
 #include "game/room/rooms.h"
 #include "game/shell/demo_class.h"
 #include "game/shell/globals.h"
@@ -50,6 +52,14 @@ bool ThemeRoom::init() {
     // Locked for the entrance; the model comes in at 0.5 s.
     HoldTouchOFF(kEntranceLock);
     schedule_once([this](float t) { CharacterEntry(t); }, kEntryDelay, "ThemeRoom.CharacterEntry");
+
+    setMainPanelLockIndex();
+    createSidePanel();
+    createBottomPanel();
+    create_makeup_SidePanel();
+    create_makeup_BottomPanel();
+    makeup_SidePanelLayer->run_action(act::move_to(0, {600, 0}));
+    hide_makeup_BottomPanel(0);
 
     // Every flag, not only the rows and columns of this theme: an id a theme uses (Indian
     // makeup runs to 20) must not keep a flag from an earlier visit of another room.
@@ -129,17 +139,19 @@ void ThemeRoom::CharacterEntry(float t) {
 void ThemeRoom::DisableTouch() { run_action(eng::act::repeat(eng::act::delay(kLockStep), kLockSteps)); }
 
 void ThemeRoom::EnableTouch() {
-    unschedule(kEnableTouchKey);
+    unschedule(pending_enable_);
     stop_all_actions();
 }
 
 void ThemeRoom::HoldTouchOFF(float t) {
     DisableTouch();
-    // A keyed timer: scheduling it again replaces the pending one, counted from now.
-    schedule_once([this](float) { EnableTouch(); }, t, kEnableTouchKey);
+    // The handle of a pending unlock that has fired or been dropped matches nothing, so
+    // stopping it here is harmless; the new unlock counts from now.
+    unschedule(pending_enable_);
+    pending_enable_ = schedule_once([this](float) { EnableTouch(); }, t, kEnableTouchKey);
 }
 
-bool ThemeRoom::HasPendingEnableTouch() const { return is_scheduled(kEnableTouchKey); }
+bool ThemeRoom::HasPendingEnableTouch() const { return is_scheduled(pending_enable_); }
 
 void ThemeRoom::setTouchRegister() {
     eng::TouchListener touches;
@@ -182,6 +194,15 @@ std::shared_ptr<eng::Scene> RoomSceneOf(std::shared_ptr<ThemeRoom> room, int the
     auto scene = eng::Scene::create();
     scene->add_child(std::move(room), 0);
     return scene;
+}
+
+ThemeRoom::SideMembers ThemeRoom::Side(bool makeup) {
+    if (makeup)
+        return {true, &makeup_SidePanelLayer, &makeup_SidePanelSprite, &makeup_SidePanelScroll, &makeup_SidePanelThumbs,
+                &makeup_SidePanelIcons, &makeup_BottomPanel, &makeup_ItemStrips, &makeup_ItemThumbs,
+                &makeup_ThumbPrefixes, &makeup_ItemCounts};
+    return {false, &SidePanelLayer, &SidePanelSprite, &SidePanelScroll, &SidePanelThumbs, &SidePanelIcons,
+            &BottomPanel, &ItemStrips, &ItemThumbs, &ThumbPrefixes, &ItemCounts};
 }
 
 ThemeRoom* RunningRoom(eng::Node* scene) {
