@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/actions.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/graphics/skeleton.h"
 #include "engine/services/random.h"
@@ -11,6 +10,7 @@
 #include "game/screens/level_unlock_item_info.h"
 #include "game/screens/level_wise_unlock.h"
 #include "game/shell/demo_class.h"
+#include "game/shell/game_services.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
 #include "game/shell/ui_helpers.h"
@@ -39,12 +39,6 @@ constexpr std::array<eng::Vec2, 12> kStreetLights = {{
     {1130, -140}, {1447, 132}, {1765, 255}, {2073, 532}, {2737, 821}, {3072, 919},
     {6488, 987}, {6802, 864}, {7177, 851}, {7443, 566}, {7736, 393}, {7922, 70}}};
 constexpr std::size_t kFirstMirroredLight = 6;  // lights 7 to 12 face the other way
-
-// The C-style random source of the engine (0 without one).
-std::int32_t CRand() {
-    eng::Engine* engine = eng::Engine::current();
-    return engine && engine->services().random ? engine->services().random->crand().next() : 0;
-}
 
 std::shared_ptr<eng::Sprite> OnMap(eng::ScrollView& map, const std::string& file, eng::Vec2 at, int z,
                                    eng::Vec2 anchor = {0.5f, 0.5f}) {
@@ -128,7 +122,7 @@ void LevelScreen::buildLights() {
         auto glow = createSprite(light.get(), "Lvl_Light_2.png", {size.width - 60, size.height - 10}, -1);
         glow->set_anchor({0, 1});
         glow->set_opacity(0);
-        const double wait = 2 + (CRand() & 3);
+        const double wait = 2 + (GameRandom().crand().next() & 3);
         glow->run_action(act::repeat_forever(act::seq(act::delay(wait), act::fade_in(0.2), act::fade_out(0.2))));
     }
 }
