@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/widgets/button.h"
+#include "game/room/theme_room.h"
 #include "game/screens/model_selection.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
@@ -61,6 +62,22 @@ TEST_F(ModelSelectionTest, AChoiceLastsForTheRestOfTheProcessOnly) {
     to_hub();  // the same seeds: the same draw as the first launch
     EXPECT_EQ(int(WhichModel), drawn_at_launch);
     EXPECT_EQ(getUDint("WhichModel"), chosen);
+}
+
+// The room entered after the choice draws the player with the chosen model.
+TEST_F(ModelSelectionTest, TheNextRoomDrawsTheChosenModel) {
+    const int chosen = int(WhichModel) % ModelSelection::kModels + 1;
+    auto* chooser = open_chooser();
+    ASSERT_NE(chooser, nullptr);
+    tap_node(*chooser->Thumb(chosen - 1));
+    tap_node(*chooser->SaveButton());
+    run(0.5);
+    LoadingScreen::RedirectView(SceneTarget::BeachView, false);
+    run(0.5);
+    auto* room = dynamic_cast<ThemeRoom*>(root());
+    ASSERT_NE(room, nullptr) << root_kind();
+    ASSERT_NE(room->LowerBody, nullptr);
+    EXPECT_EQ(room->LowerBody->describe(), StoreKey("B_Body_%d_1.png", chosen));
 }
 
 TEST_F(ModelSelectionTest, TapsOffTheThumbsAndSaveChangeNothing) {
