@@ -1,8 +1,12 @@
 // Item locks, prices and video unlocks: the ThemeRoom operations that keep them in the store,
 // and getRandomLock. Every key's first number is RunningView, so each theme has its own
 // layout, prices and owned items for the same category id; nothing is cached in memory.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
