@@ -8,6 +8,7 @@
 #include "game/shell/app_delegate.h"
 #include "game/shell/globals.h"
 #include "game/shell/host_callbacks.h"
+#include "game/shell/host_calls.h"
 
 GameApp::GameApp(eng::Services services) : flags_(services.store), engine_(std::move(services)) {}
 
@@ -35,7 +36,21 @@ void GameApp::on_surface_created(int width_px, int height_px) {
     launched_ = delegate_->did_finish_launching();
 }
 
-void GameApp::on_frame() { engine_.frame(); }
+namespace {
+constexpr HostMethod kShowKeyboard{"AppActivity", "showKeyboard", "(Ljava/lang/String;)V"};
+constexpr HostMethod kHideKeyboard{"AppActivity", "hideKeyboard", "()V"};
+}  // namespace
+
+void GameApp::on_frame() {
+    engine_.frame();
+    // A phone shows its soft keyboard only when asked; what is typed comes back through
+    // on_text_input and on_text_key. Told on a change only, so an idle frame calls nothing.
+    const eng::EditBox* editing = eng::EditKeyboard::of(engine_).focused();
+    if ((editing != nullptr) == keyboard_shown_) return;
+    keyboard_shown_ = editing != nullptr;
+    if (editing) CallHost(kShowKeyboard, {editing->text()});
+    else CallHost(kHideKeyboard);
+}
 
 void GameApp::on_touch(eng::HostTouchPhase phase, int id, float x_px, float y_px) {
     const eng::Vec2 p = engine_.view_to_design({x_px, y_px});

@@ -35,6 +35,8 @@ public:
     // The first call launches the game (GL context attributes, then the launch); later calls
     // (a surface made again) only tell the engine the new frame size.
     void on_surface_created(int width_px, int height_px) override;
+    // One frame; then the host's keyboard follows the engine's: AppActivity.showKeyboard(text so
+    // far) when an edit box begins editing, AppActivity.hideKeyboard() when none edits any more.
     void on_frame() override;
     // View pixels, y down, mapped onto the stretched design.
     void on_touch(eng::HostTouchPhase phase, int id, float x_px, float y_px) override;
@@ -65,4 +67,5 @@ private:
     eng::Engine engine_;
     std::unique_ptr<AppDelegate> delegate_;  // made by the host entry
     bool launched_ = false;
+    bool keyboard_shown_ = false;  // the host was last told to show its keyboard
 };

@@ -51,6 +51,8 @@ void SimulatedHost::install(eng::InProcessHost& bridge) {
         {"AppActivity", "RateGame", kVoid, done([this](Args) { say_("would open the store page to rate the game"); })},
         {"AppActivity", "showInappRating", kVoid, done([this](Args) { say_("would show the in-app rating prompt"); })},
         {"AppActivity", "inAppUpdate", kVoid, done([this](Args) { say_("would check the store for an update"); })},
+        {"AppActivity", "showKeyboard", kString, done([this](Args a) { say_("keyboard shown for \"" + arg(a, 0) + "\""); })},
+        {"AppActivity", "hideKeyboard", kVoid, done([this](Args) { say_("keyboard hidden"); })},
     };
     for (const Method& m : methods) bridge.register_method(eng::java_class_path(m.cls), m.name, m.signature, m.handler);
     bridge.register_method(eng::java_class_path(eng::java_alert_class), "showNativeAlert", kAlert,

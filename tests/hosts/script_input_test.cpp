@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/host/in_process_host.h"
 #include "engine/services/local_clock.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/edit_box.h"
@@ -73,6 +74,7 @@ TEST_F(ScriptInput, TypedTextReachesTheEditBoxBeingEdited) {
     show(box, {320, 600});
     ASSERT_EQ(run("type ignored      # no box is editing yet\n"
                   "tap 320 600\n"
+                  "frames 1\n"
                   "type \"anna lee\"\n"
                   "type x\n"
                   "key backspace\n"
@@ -83,6 +85,12 @@ TEST_F(ScriptInput, TypedTextReachesTheEditBoxBeingEdited) {
     EXPECT_EQ(box->text(), "Anna Lee-Marie Très Lon");
     EXPECT_FALSE(box->editing());
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"began", "ended 1", "returned Anna Lee-Marie Très Lon"}));
+    // The phone's keyboard was asked for as the box began editing, and put away after Return.
+    ASSERT_EQ(run("frames 1\n"), "");
+    const std::string calls = session_->bridge().dump_calls();
+    const auto shown = calls.find("AppActivity.showKeyboard (Ljava/lang/String;)V [\"\"]");
+    ASSERT_NE(shown, std::string::npos) << calls;
+    EXPECT_NE(calls.find("AppActivity.hideKeyboard ()V", shown), std::string::npos) << calls;
     // Escape gives the entry up: the text stays as typed, no return.
     recorder.calls.clear();
     ASSERT_EQ(run("tap 320 600\nkey backspace\nkey escape\n"), "");
