@@ -11,6 +11,7 @@
 #include "engine/services/random.h"
 #include "game/dialogs/daily_task.h"
 #include "game/shell/currency.h"
+#include "game/shell/game_services.h"
 #include "game/shell/local_time.h"
 #include "game/shell/store.h"
 #include "game/shell/ui_helpers.h"
@@ -26,12 +27,7 @@ constexpr eng::Color4 kShadow{0, 0, 0, 255};
 std::string row_claimed_key(int row) { return StoreKey("IsDCClaimed%d", row); }
 std::string row_task_key(int row) { return StoreKey("Task%d", row + 1); }
 
-eng::EntropySource& entropy() {
-    eng::Engine* engine = eng::Engine::current();
-    if (engine && engine->services().random) return engine->services().random->entropy();
-    static eng::DeviceEntropy device;
-    return device;
-}
+eng::EntropySource& entropy() { return GameRandom().entropy(); }
 
 // A label in a box that shrinks its text to fit, centred.
 std::shared_ptr<eng::Label> boxed_label(eng::Node* parent, const std::string& text, eng::Vec2 at, float size,
