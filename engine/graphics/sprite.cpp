@@ -60,10 +60,10 @@ void Sprite::set_texture(std::shared_ptr<Texture> texture) {
 }
 
 void Sprite::draw(DrawContext& ctx) const {
-    if (texture_) paint_texture(ctx, *texture_, content_size(), flipped_x_, flipped_y_);
+    if (texture_) paint_texture(ctx, *texture_, content_size(), flipped_x_, flipped_y_, &scaled_);
 }
 
-void Sprite::paint_texture(DrawContext& ctx, Texture& texture, Size size, bool flip_x, bool flip_y) {
+void Sprite::paint_texture(DrawContext& ctx, Texture& texture, Size size, bool flip_x, bool flip_y, ScaledCopy* keep) {
     if (ctx.opacity <= 0.0f || texture.width() == 0 || texture.height() == 0) return;
     if (!(size.width > 0.0f) || !(size.height > 0.0f)) return;
     cairo_surface_t* image = texture.tinted(ctx.color);
@@ -99,17 +99,22 @@ void Sprite::paint_texture(DrawContext& ctx, Texture& texture, Size size, bool f
         filter = CAIRO_FILTER_NEAREST;
         image = texture.copy_view(image);
     }
-    // Large transparent margins are left out (only when they are worth a clip).
-    if (bounds.size.width * bounds.size.height < 0.9f * static_cast<float>(texture.width()) * static_cast<float>(texture.height())) {
-        cairo_rectangle(cr, bounds.min_x(), bounds.min_y(), bounds.size.width, bounds.size.height);
-        cairo_clip(cr);
-    }
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), filter);
-    if (ctx.opacity >= 1.0f)
-        cairo_paint(cr);
-    else
-        cairo_paint_with_alpha(cr, ctx.opacity);
+    const float opacity = ctx.opacity;
+    auto paint = [&](cairo_t* to) {
+        // Large transparent margins are left out (only when they are worth a clip).
+        if (bounds.size.width * bounds.size.height < 0.9f * static_cast<float>(texture.width()) * static_cast<float>(texture.height())) {
+            cairo_rectangle(to, bounds.min_x(), bounds.min_y(), bounds.size.width, bounds.size.height);
+            cairo_clip(to);
+        }
+        cairo_set_source_surface(to, image, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(to), filter);
+        if (opacity >= 1.0f)
+            cairo_paint(to);
+        else
+            cairo_paint_with_alpha(to, opacity);
+    };
+    // Scaled or turned: a node that stays put draws its kept copy (scaled_copy.h).
+    if (!(filter == CAIRO_FILTER_BILINEAR && keep && keep->draw(cr, texture, ctx.color, opacity, paint))) paint(cr);
     cairo_restore(cr);
 }
 

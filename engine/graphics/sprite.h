@@ -11,6 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
+#include "engine/graphics/scaled_copy.h"
 #include "engine/graphics/texture.h"
 
 namespace eng {
@@ -54,19 +55,25 @@ public:
     [[nodiscard]] bool flipped_x() const { return flipped_x_; }
     [[nodiscard]] bool flipped_y() const { return flipped_y_; }
 
+    // A copy of the scaled or turned picture is kept while the sprite stays put (scaled_copy.h).
+    [[nodiscard]] bool keeps_scaled_copy() const { return scaled_.holds_copy(); }
+
     void draw(DrawContext& ctx) const override;
     [[nodiscard]] const char* kind() const override { return "Sprite"; }
     [[nodiscard]] std::string describe() const override { return file_; }
 
     // Paints `texture` over the rectangle (0, 0, size) of ctx's content space, with ctx's
     // opacity and tint. Shared with the nodes that show a sprite's picture (progress bars).
-    static void paint_texture(DrawContext& ctx, Texture& texture, Size size, bool flip_x, bool flip_y);
+    // `keep`: where a node keeps its scaled or turned picture between frames (scaled_copy.h).
+    static void paint_texture(DrawContext& ctx, Texture& texture, Size size, bool flip_x, bool flip_y,
+                              ScaledCopy* keep = nullptr);
 
 private:
     std::string file_;
     std::shared_ptr<Texture> texture_;
     bool flipped_x_ = false;
     bool flipped_y_ = false;
+    mutable ScaledCopy scaled_;
 };
 
 }  // namespace eng

@@ -1,10 +1,12 @@
 // A screen-like picture compared pixel for pixel with a stored reference: opaque art scaled
 // by a screen fit, scaled and rotated, flipped, tinted and faded at whole pixels, copied 1:1,
 // and translucent art scaled over it. Changing how pictures reach the 2D library (formats,
-// fast paths) must not change one pixel of it.
+// fast paths) must not change one pixel of it. The frames after it draw what stays put from
+// copies kept by the nodes (scaled_copy.h): those stay within the filter's rounding of it.
 //
 // After a change that is meant to alter the picture, write a new reference with
 // DRESSUP_WRITE_REFERENCE=1 set, look at it, and commit it.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -51,25 +53,38 @@ struct ScreenPaths : RenderFixture {
         add_sprite(scene.get(), "art.png", {105, 40})->set_opacity(150);
         add_sprite(scene.get(), "art.png", {25, 10});
         add_sprite(scene.get(), "glass.png", {80, 70})->set_scale(0.71f, 1.3f);
+        auto faded = add_sprite(root.get(), "glass.png", {100, 20});
+        faded->set_scale(1.2f);
+        faded->set_opacity(170);
         return frame(128, 128);
     }
 };
 
 TEST_F(ScreenPaths, MatchTheStoredReferencePixelForPixel) {
-    const eng::Bitmap got = picture();
+    const eng::Bitmap first = picture();
     if (std::getenv("DRESSUP_WRITE_REFERENCE")) {
-        ASSERT_TRUE(got.write_png(kReference, true));
+        ASSERT_TRUE(first.write_png(kReference, true));
         GTEST_SKIP() << "wrote " << kReference;
     }
     const auto want = eng::decode_image(kReference);
     ASSERT_TRUE(want) << kReference;
-    ASSERT_EQ(want->width(), got.width());
-    ASSERT_EQ(want->height(), got.height());
-    int differ = 0, first_x = -1, first_y = -1;
-    for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x)
-            if (got.pixel(x, y) != want->pixel(x, y) && differ++ == 0) first_x = x, first_y = y;
-    EXPECT_EQ(differ, 0) << "first at (" << first_x << ", " << first_y << ")";
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE("frame " + std::to_string(n));
+        const eng::Bitmap got = n == 1 ? first : frame(128, 128);
+        ASSERT_EQ(want->width(), got.width());
+        ASSERT_EQ(want->height(), got.height());
+        const int tolerance = n == 1 ? 0 : 3;
+        int differ = 0, worst = 0;
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x) {
+                const eng::Color4 p = got.pixel(x, y), q = want->pixel(x, y);
+                const int off = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+                differ += off > 0;
+                worst = std::max(worst, off);
+            }
+        EXPECT_LE(worst, tolerance) << differ << " pixels differ";
+        EXPECT_LT(differ, got.width() * got.height() / 100) << "more than edge pixels moved";
+    }
 }
 
 }  // namespace

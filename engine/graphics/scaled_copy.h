@@ -1,0 +1,59 @@
+#pragma once
+// A picture drawn scaled or turned, kept in target pixels. Every scene of the game is scaled by
+// its screen fit, so almost every sprite is drawn through the bilinear filter; one that stays
+// put draws the same pixels frame after frame. Its node keeps them: the first frame draws
+// directly, the second with the same drawing (same picture, tint, opacity, and mapping to the
+// target up to whole pixels) draws into a copy, and from then on the copy is composed 1:1,
+// several times cheaper than filtering. The copy is drawn with the mapping's own fraction of a
+// pixel, so it holds what drawing directly puts down, up to the filter's rounding: its weights
+// are worked out from another whole-pixel origin, which moves a few edge pixels by 1 to 3 in
+// 255 (never more than a weight step across the sharpest edge).
+//
+// Anything that changes the drawing (a scaling or moving action) draws directly and frees the
+// copy, so a moving node costs a comparison a frame and no memory. A copy is the node's own
+// (about the picture's size on the target), freed with the node; the texture stays decoded.
+#include <functional>
+#include <memory>
+
+#include "engine/core/types.h"
+
+typedef struct _cairo cairo_t;
+
+namespace eng {
+
+class Texture;
+
+class ScaledCopy {
+public:
+    ScaledCopy();
+    ~ScaledCopy();
+    ScaledCopy(const ScaledCopy&) = delete;
+    ScaledCopy& operator=(const ScaledCopy&) = delete;
+
+    // `paint` draws the picture with cr's current matrix (pixels of `texture`, y down, mapped
+    // onto the target). Draws it from the copy when it can and returns true; false when the
+    // caller is to call `paint` on cr itself (first sight, or a mapping too large to keep).
+    bool draw(cairo_t* cr, const Texture& texture, Color3 tint, float opacity,
+              const std::function<void(cairo_t*)>& paint);
+
+    [[nodiscard]] bool holds_copy() const { return copy_ != nullptr; }
+
+private:
+    struct Key {
+        const Texture* texture = nullptr;
+        Color3 tint;
+        float opacity = 0;
+        double xx = 0, yx = 0, xy = 0, yy = 0;  // the linear part of the mapping
+        double fx = 0, fy = 0;                  // its translation's fraction of a pixel
+        bool operator==(const Key&) const = default;
+    };
+    bool build(cairo_t* cr, const Texture& texture, const std::function<void(cairo_t*)>& paint);
+    void put(cairo_t* cr, double whole_x, double whole_y) const;
+
+    Key seen_;  // the drawing of the last frame
+    bool seen_once_ = false;
+    std::unique_ptr<Texture> copy_;  // pixels of `seen_` once kept; its corner at whole + offset
+    int offset_x_ = 0, offset_y_ = 0;
+};
+
+}  // namespace eng
