@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/renderer.h"
+#include "engine/graphics/texture.h"
 #include "game/shell/game_app.h"
 #include "hosts/common/options.h"
 #include "hosts/common/script.h"
@@ -78,6 +79,8 @@ void BM_Screen(benchmark::State& state, const char* script) {
         eng::render_scene(*engine, picture);
         benchmark::DoNotOptimize(picture.data());
     }
+    // The screen's pictures as decoded (what the texture budget has to hold).
+    state.counters["decoded_MiB"] = static_cast<double>(engine->module<eng::TextureCache>().decoded_bytes()) / (1 << 20);
 }
 
 // The same walks as tools/demo.script.

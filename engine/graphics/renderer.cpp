@@ -125,6 +125,17 @@ struct DesignFrame : EngineModule {
     Bitmap picture;
 };
 
+// The scene the last frame showed, to tell a scene change.
+struct ShownScene : EngineModule {
+    explicit ShownScene(Engine&) {}
+    std::weak_ptr<const Node> scene;
+};
+
+const Node* scene_to_show(Engine& engine) {
+    const Transition* fade = engine.transition();
+    return fade && fade->showing_outgoing() && fade->outgoing ? fade->outgoing.get() : engine.running_scene();
+}
+
 cairo_surface_t* surface_over(Bitmap& b) {
     return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(b.data()), CAIRO_FORMAT_ARGB32, b.width(),
                                                b.height(), b.stride());
@@ -137,7 +148,7 @@ void draw_picture(Engine& engine, Bitmap& target) {
     cairo_paint(cr);
 
     const Transition* fade = engine.transition();
-    const Node* scene = fade && fade->showing_outgoing() && fade->outgoing ? fade->outgoing.get() : engine.running_scene();
+    const Node* scene = scene_to_show(engine);
     const Affine device = design_to_pixels(engine.design_size(), target.width(), target.height());
     if (scene) draw_tree(cr, &engine, *scene, device, device);
     if (fade && fade->black() > 0.0f) {
@@ -170,6 +181,7 @@ void scale_picture(Bitmap& from, Bitmap& to) {
 }  // namespace
 
 void render_scene(Engine& engine, Bitmap& target, Stretch stretch) {
+    const std::uint64_t mark = TextureCache::use_mark();
     if (target.empty()) {
         const Size frame = engine.frame_size();
         target.resize(static_cast<int>(frame.width), static_cast<int>(frame.height));
@@ -187,7 +199,15 @@ void render_scene(Engine& engine, Bitmap& target, Stretch stretch) {
         draw_picture(engine, picture);
         scale_picture(picture, target);
     }
-    engine.module<TextureCache>().trim();
+    // A new scene's first frame lets the old scene's pictures go; otherwise the budget holds.
+    auto& shown = engine.module<ShownScene>().scene;
+    const Node* scene = scene_to_show(engine);
+    if (scene && shown.lock().get() != scene) {
+        shown = scene->shared_from_this();
+        engine.module<TextureCache>().trim_for_new_scene(mark);
+    } else {
+        engine.module<TextureCache>().trim();
+    }
 }
 
 Bitmap render_scene(Engine& engine, int width, int height, Stretch stretch) {

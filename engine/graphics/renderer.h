@@ -68,7 +68,8 @@ enum class Stretch {
 // Draws the engine's picture into `target` at its size (an empty target gets the engine's
 // frame size): black, then the running scene with the design size stretched to the target on
 // both axes independently, or during a scene fade the outgoing scene for the first half, and
-// the fade's black over it. Afterwards the texture cache is trimmed to its budget.
+// the fade's black over it. Afterwards the texture cache is trimmed to its budget, or, on the
+// first frame of another scene, the old scene's pictures are let go (trim_for_new_scene).
 void render_scene(Engine& engine, Bitmap& target, Stretch stretch = Stretch::via_design_size);
 [[nodiscard]] Bitmap render_scene(Engine& engine, int width, int height, Stretch stretch = Stretch::via_design_size);
 

@@ -172,14 +172,22 @@ std::size_t TextureCache::decoded_bytes() const {
 }
 
 void TextureCache::trim() {
+    if (decoded_bytes() > budget_) drop_until(budget_ / 4 * 3, ~std::uint64_t{0});
+}
+
+void TextureCache::trim_for_new_scene(std::uint64_t mark) { drop_until(budget_ / 2, mark); }
+
+std::uint64_t TextureCache::use_mark() { return use_clock.load(std::memory_order_relaxed); }
+
+void TextureCache::drop_until(std::size_t target, std::uint64_t keep_since) {
     std::size_t total = decoded_bytes();
-    if (total <= budget_) return;
+    if (total <= target) return;
     std::vector<Texture*> decoded;
     for (const auto& [name, t] : textures_)
-        if (t->decoded_bytes() && !t->path().empty()) decoded.push_back(t.get());
+        if (t->decoded_bytes() && !t->path().empty() && t->last_use() <= keep_since) decoded.push_back(t.get());
     std::sort(decoded.begin(), decoded.end(), [](const Texture* a, const Texture* b) { return a->last_use() < b->last_use(); });
     for (Texture* t : decoded) {
-        if (total <= budget_ / 4 * 3) break;
+        if (total <= target) break;
         total -= t->decoded_bytes();
         t->release_pixels();
     }

@@ -119,8 +119,17 @@ public:
     // Past the budget, drops the pixels of the least recently used textures until three
     // quarters of it are left. The renderer calls it after each frame.
     void trim();
+    // After the first frame of a new scene: the old scene's pictures go first. Drops the pixels
+    // of textures not used since `mark` (use_mark() before that frame), least recently used
+    // first, until half the budget is left; what the new scene draws is kept, so coming back to
+    // a recent screen often finds its pictures still decoded.
+    void trim_for_new_scene(std::uint64_t mark);
+    // The use clock now; textures used later have a greater last_use().
+    [[nodiscard]] static std::uint64_t use_mark();
 
 private:
+    void drop_until(std::size_t target, std::uint64_t keep_since);
+
     Engine& engine_;
     std::size_t budget_ = kDefaultBudget;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;

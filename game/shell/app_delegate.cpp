@@ -1,6 +1,7 @@
 #include "game/shell/app_delegate.h"
 
 #include "engine/core/engine.h"
+#include "engine/graphics/texture.h"
 #include "engine/services/audio_player.h"
 #include "engine/services/file_system.h"
 #include "game/shell/game_services.h"
@@ -14,6 +15,12 @@ namespace {
 
 // Loud enough to keep the music stream alive in the background, never 0.
 constexpr float kBackgroundVolume = 1e-8f;
+
+// Decoded pictures kept at once. The largest working set is a theme room with its art: all of
+// one theme's pictures of the art pack come to about 77 MiB decoded (the title screen is
+// 11 MiB, with the settings dialog 17 MiB). Past the budget the pictures used longest ago are
+// let go; a new scene lets the old scene's go past half of it.
+constexpr std::size_t kTextureBudget = std::size_t{128} << 20;
 
 void set_volumes(float effects, float music) {
     GameAudio().set_effects_volume(effects);
@@ -40,6 +47,7 @@ bool AppDelegate::did_finish_launching() {
     engine_.set_display_stats(false);
     engine_.set_frame_interval(static_cast<double>(1.0f / 60.0f));
     engine_.set_design_resolution(kDesignSize, eng::ResolutionPolicy::exact_fit);
+    engine_.module<eng::TextureCache>().set_budget(kTextureBudget);
     engine_.set_projection_2d();
 
     ApplyScreenFit(frame);

@@ -130,6 +130,35 @@ TEST_F(RenderTest, TextureBudgetDropsLeastRecentlyUsedPixelsAndRedecodes) {
     EXPECT_EQ(a->content_size(), eng::Size(20, 20));
 }
 
+TEST_F(RenderTest, ANewScenesFirstFrameLetsTheOldScenesPicturesGoPastHalfTheBudget) {
+    for (const char* name : {"old1.png", "old2.png", "new1.png", "new2.png"}) write_image(name, 20, 20, kGreen);
+    auto& cache = engine.module<eng::TextureCache>();
+    constexpr std::size_t kOne = 20 * 20 * 4;
+    struct Case {
+        std::size_t budget;
+        bool old_kept;
+    };
+    // Four pictures fit a budget of four, so only the scene change lets the old two go.
+    for (const Case c : {Case{8 * kOne, true}, Case{4 * kOne, false}}) {
+        SCOPED_TRACE(c.budget / kOne);
+        cache.set_budget(c.budget);
+        for (const char* name : {"old1.png", "old2.png", "new1.png", "new2.png"}) cache.get(name)->release_pixels();
+        auto old_scene = eng::Scene::create();
+        engine.replace_scene(old_scene);
+        engine.frame();
+        for (const char* name : {"old1.png", "old2.png"}) old_scene->add_child(eng::Sprite::create(name));
+        (void)frame();
+        auto next = eng::Scene::create();
+        for (const char* name : {"new1.png", "new2.png"}) next->add_child(eng::Sprite::create(name));
+        engine.replace_scene(next);
+        engine.frame();
+        (void)frame();
+        EXPECT_TRUE(cache.get("new1.png")->decoded() && cache.get("new2.png")->decoded()) << "the new scene's own";
+        EXPECT_EQ(cache.get("old1.png")->decoded(), c.old_kept);
+        EXPECT_EQ(cache.get("old2.png")->decoded(), c.old_kept);
+    }
+}
+
 class Probe : public eng::Node {
 public:
     mutable int draws = 0;
