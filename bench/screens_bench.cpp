@@ -5,6 +5,8 @@
 //   BM_Screen/title      the title screen once its entrance has settled
 //   BM_Screen/settings   the settings dialog over it
 //   BM_Screen/room       (not yet: see kRoomScript)
+//   BM_Screen/title_1080x2340   the title drawn into a picture of the device's size, as a
+//                        phone's frame or a shot is: at the design size, then stretched once
 // Textures are decoded by a warm-up frame, so the figures are steady-state costs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -66,14 +68,14 @@ struct Walked {
     }
 };
 
-void BM_Screen(benchmark::State& state, const char* script) {
+void BM_Screen(benchmark::State& state, const char* script, int width = kDesignWidth, int height = kDesignHeight) {
     Walked walked(script);
     eng::Engine* engine = walked.session->engine();
     if (!walked.error.empty() || !engine) {
         state.SkipWithError(walked.error.empty() ? "the game did not start" : walked.error.c_str());
         return;
     }
-    eng::Bitmap picture(kDesignWidth, kDesignHeight);
+    eng::Bitmap picture(width, height);
     eng::render_scene(*engine, picture);  // decodes every texture once
     for (auto _ : state) {
         eng::render_scene(*engine, picture);
@@ -93,5 +95,6 @@ constexpr const char* kSettingsScript = "wait 3\ntap-image PATP_Setting.png\nwai
 
 BENCHMARK_CAPTURE(BM_Screen, title, kTitleScript)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Screen, settings, kSettingsScript)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, title_1080x2340, kTitleScript, 1080, 2340)->Unit(benchmark::kMillisecond);
 
 }  // namespace
