@@ -18,8 +18,8 @@ constexpr double kMaxPixels = 4096.0 * 4096.0;
 ScaledCopy::ScaledCopy() = default;
 ScaledCopy::~ScaledCopy() = default;
 
-bool ScaledCopy::draw(cairo_t* cr, const Texture& texture, Color3 tint, float opacity,
-                      const std::function<void(cairo_t*)>& paint) {
+bool ScaledCopy::draw_with(cairo_t* cr, const Texture& texture, Color3 tint, float opacity, PaintFn paint,
+                           void* painter) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     const double whole_x = std::floor(m.x0), whole_y = std::floor(m.y0);
@@ -32,12 +32,12 @@ bool ScaledCopy::draw(cairo_t* cr, const Texture& texture, Color3 tint, float op
         copy_.reset();
         return false;
     }
-    if (!copy_ && !build(cr, texture, paint)) return false;
+    if (!copy_ && !build(cr, texture, paint, painter)) return false;
     put(cr, whole_x, whole_y);
     return true;
 }
 
-bool ScaledCopy::build(cairo_t* cr, const Texture& texture, const std::function<void(cairo_t*)>& paint) {
+bool ScaledCopy::build(cairo_t* cr, const Texture& texture, PaintFn paint, void* painter) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     // Where the picture can put pixels: its rectangle on the target, grown by the filter's reach.
@@ -60,7 +60,7 @@ bool ScaledCopy::build(cairo_t* cr, const Texture& texture, const std::function<
     shifted.x0 -= left;
     shifted.y0 -= top;
     cairo_set_matrix(pc, &shifted);
-    paint(pc);
+    paint(painter, pc);
     cairo_destroy(pc);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);

@@ -12,7 +12,6 @@
 // Anything that changes the drawing (a scaling or moving action) draws directly and frees the
 // copy, so a moving node costs a comparison a frame and no memory. A copy is the node's own
 // (about the picture's size on the target), freed with the node; the texture stays decoded.
-#include <functional>
 #include <memory>
 
 #include "engine/core/types.h"
@@ -33,8 +32,11 @@ public:
     // `paint` draws the picture with cr's current matrix (pixels of `texture`, y down, mapped
     // onto the target). Draws it from the copy when it can and returns true; false when the
     // caller is to call `paint` on cr itself (first sight, or a mapping too large to keep).
-    bool draw(cairo_t* cr, const Texture& texture, Color3 tint, float opacity,
-              const std::function<void(cairo_t*)>& paint);
+    // (A template over the painter, so drawing a frame allocates nothing.)
+    template <class Paint>
+    bool draw(cairo_t* cr, const Texture& texture, Color3 tint, float opacity, Paint& paint) {
+        return draw_with(cr, texture, tint, opacity, [](void* p, cairo_t* to) { (*static_cast<Paint*>(p))(to); }, &paint);
+    }
 
     [[nodiscard]] bool holds_copy() const { return copy_ != nullptr; }
 
@@ -47,7 +49,9 @@ private:
         double fx = 0, fy = 0;                  // its translation's fraction of a pixel
         bool operator==(const Key&) const = default;
     };
-    bool build(cairo_t* cr, const Texture& texture, const std::function<void(cairo_t*)>& paint);
+    using PaintFn = void (*)(void* painter, cairo_t* cr);
+    bool draw_with(cairo_t* cr, const Texture& texture, Color3 tint, float opacity, PaintFn paint, void* painter);
+    bool build(cairo_t* cr, const Texture& texture, PaintFn paint, void* painter);
     void put(cairo_t* cr, double whole_x, double whole_y) const;
 
     Key seen_;  // the drawing of the last frame
