@@ -9,6 +9,7 @@
 #include "game/contest/not_fully_dressed.h"
 #include "game/contest/player_match_screen.h"
 #include "game/dialogs/daily_task.h"
+#include "game/dialogs/spin_popup.h"
 #include "game/dialogs/diamond_earn_popup.h"
 #include "game/dialogs/exit_popup.h"
 #include "game/dialogs/setting_popup.h"
@@ -45,6 +46,7 @@ constexpr std::array kLayerOpeners = {
     LayerOpenerRow{"SettingPopup", &AddLayer<SettingPopup>},
     LayerOpenerRow{"PlayerMatchScreen", &AddLayer<PlayerMatchScreen>},
     LayerOpenerRow{"DailyTask", &AddLayer<DailyTask>},
+    LayerOpenerRow{"SpinPopup", &AddLayer<SpinPopup>},
     LayerOpenerRow{"ExitPopup", &AddLayer<ExitPopup>},
     LayerOpenerRow{"DiamondEarnPopup", &AddFreeDiamondOffer},
     LayerOpenerRow{"LevelChangePopup", &AddLayer<LevelChangePopup>},

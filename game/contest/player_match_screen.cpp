@@ -10,6 +10,7 @@
 #include "engine/services/random.h"
 #include "game/contest/avatar_name.h"
 #include "game/contest/vs_screen.h"
+#include "game/screens/theme_change_confirmation.h"
 #include "game/shell/game_services.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
@@ -200,5 +201,21 @@ void PlayerMatchScreen::onTouchEnded(eng::Vec2 location) {
                                     })));
         return;
     }
+    for (int i = 0; i < kThemes; ++i) {
+        eng::Sprite* tile = tiles_[i].get();
+        if (!tile->visible() || tile->tag() == kSelectedTag || !IsTapped(tile, panel, in_panel)) continue;
+        TapEffect(tile, true);
+        Disable_Touch();
+        tile->run_action(act::seq(act::delay(kButtonDelay), act::call([this, view = i + 1] { OpenThemeChange(view); })));
+        return;
+    }
+}
+
+void PlayerMatchScreen::OpenThemeChange(int view) {
+    if (auto confirm = ThemeChangeConfirmation::create()) {
+        add_child(confirm, 100);
+        confirm->changeicon(view);
+    }
+    Enable_Touch();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The match overlay the hub's play button adds at z 100: an avatar roulette draws the opponent's
 // avatar and name, then a theme roulette draws the theme (RunningView) of the next contest.
-// Start then adds the versus screen. ChangeTheme is the way back in for a theme change bought
-// with a rewarded video.
+// Start then adds the versus screen; a tap on another theme tile offers a theme change for a
+// rewarded video (the theme-change confirmation calls ChangeTheme back).
 //
 // Timeline from creation, with c drawn from 17..25 at 0.2 s:
 //   0.3 s + 0.1 k   avatar tick k = 0..c (the pool is walked in order, wrapping after 11)
@@ -55,6 +55,7 @@ private:
     void EndThemeRoulette();
     void MoveFrameTo(int view);
     void Flash(eng::Sprite* on, int picture_theme_or_avatar, bool avatar);
+    void OpenThemeChange(int view);
 
     std::shared_ptr<eng::Sprite> panel_, player_avatar_, opponent_avatar_, start_, frame_;
     std::shared_ptr<eng::Label> opponent_name_;

@@ -7,6 +7,7 @@
 #include "engine/services/random.h"
 #include "game/contest/player_match_screen.h"
 #include "game/contest/vs_screen.h"
+#include "game/screens/theme_change_confirmation.h"
 #include "game/shell/globals.h"
 #include "game/shell/loading_screen.h"
 #include "game/shell/store.h"
@@ -140,6 +141,34 @@ TEST_F(MatchScreenTest, VersusShowsTheStoredNamesAndSwallowsTouches) {
     tap_node(*m->ThemeTile(1));
     run(0.3);
     EXPECT_EQ(RunningView, 3);
+}
+
+TEST_F(MatchScreenTest, ATileOpensOneConfirmationWhoseRewardChangesTheTheme) {
+    PlayerMatchScreen* m = open(17, 1);  // theme 3
+    run(ready_at(17));
+    ThemeChangeConfirmation* last = nullptr;
+    auto confirmations = [m, &last] {
+        int n = 0;
+        for (const auto& child : m->children())
+            if (auto* c = dynamic_cast<ThemeChangeConfirmation*>(child.get())) last = c, ++n;
+        return n;
+    };
+    tap_node(*m->ThemeTile(3));  // the selected tile: nothing
+    run(0.3);
+    EXPECT_EQ(confirmations(), 0);
+    tap_node(*m->ThemeTile(2));
+    tap_node(*m->StartButton());  // within the 0.2 s: the screen is locked
+    run(0.3);
+    EXPECT_EQ(confirmations(), 1);
+    EXPECT_EQ(versus(m), nullptr);
+    run(1.0);
+    tap_node(*last->VideoButton());
+    run(0.5);
+    app_->on_reward_purchased("ChangeTheme");
+    run(0.2);
+    EXPECT_EQ(RunningView, 2);
+    EXPECT_EQ(m->ThemeTile(2)->tag(), 1);
+    EXPECT_EQ(confirmations(), 0);
 }
 
 TEST_F(MatchScreenTest, ChangeThemeMovesTheFrameAndRefusesNonThemes) {
