@@ -8,10 +8,14 @@
 #include "engine/core/node.h"
 #include "game/contest/not_fully_dressed.h"
 #include "game/contest/player_match_screen.h"
+#include "game/dialogs/chest_room.h"
 #include "game/dialogs/daily_task.h"
 #include "game/dialogs/spin_popup.h"
 #include "game/dialogs/diamond_earn_popup.h"
 #include "game/dialogs/exit_popup.h"
+#include "game/dialogs/level_complete.h"
+#include "game/dialogs/level_fail.h"
+#include "game/dialogs/level_up.h"
 #include "game/dialogs/setting_popup.h"
 #include "game/screens/avtar_screen.h"
 #include "game/screens/level_change_popup.h"
@@ -57,6 +61,12 @@ constexpr std::array kLayerOpeners = {
     LayerOpenerRow{"ModelSelection", &AddLayer<ModelSelection>},
     LayerOpenerRow{"ProfileScreen", &AddLayer<ProfileScreen>},
     LayerOpenerRow{"AvtarScreen", &AddLayer<AvtarScreen>},
+    // The results, as the room's contest adds them (a result on a scene other than a room
+    // hands over to nobody when it closes); the chest room as the win result adds it.
+    LayerOpenerRow{"LevelComplete", &AddLayer<LevelComplete>},
+    LayerOpenerRow{"LevelFail", &AddLayer<LevelFail>},
+    LayerOpenerRow{"LevelUp", &AddLayer<LevelUp>},
+    LayerOpenerRow{"ChestRoom", &AddLayer<ChestRoom>},
 };
 
 }  // namespace

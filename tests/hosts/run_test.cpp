@@ -214,6 +214,20 @@ TEST_F(HostRun, TheCountryMapScrollsClampsAndOpensABuilding) {
     EXPECT_NE(popup.find("text=\"Indonesia\""), std::string::npos) << popup;
 }
 
+// A win result opened by a script pays its boxes after COLLECT and raises the level, before
+// any contest can reach it.
+TEST_F(HostRun, AScriptedWinPaysAfterCollect) {
+    const std::string walk =
+        "wait 3\ntap-image MS_play.png\nwait 3\nopen LevelComplete\nwait 8.2\nstore before.txt\n"
+        "tap-image LC_VideoBtn.png\nwait 1.5\nstore after.txt\n";
+    ASSERT_EQ(headless(walk), 0) << file("err.txt");
+    const std::string before = output("before.txt"), after = output("after.txt");
+    EXPECT_NE(before.find("UDUnlockLevel\tint\t2\n"), std::string::npos) << before;
+    EXPECT_NE(before.find("UDDiamond\tint\t2000\n"), std::string::npos) << before;
+    EXPECT_NE(after.find("UDDiamond\tint\t2100\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("UDKey\tint\t1\n"), std::string::npos) << after;
+}
+
 TEST_F(HostRun, SameSeedAndTimeGiveTheSameRun) {
     const std::string walk = "wait 3\ntap 320 300\nwait 1\ntree -\nstore -\n";
     ASSERT_EQ(headless(walk, "--seed 7 --time '2026-03-01 09:30:00'"), 0);
