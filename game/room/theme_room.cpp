@@ -40,6 +40,10 @@ bool ThemeRoom::init() {
     if (theme_.ads_at_entry)
         run_action(act::seq(act::delay(1.0), act::call([] { demoClass::LoadBannerAndInterstitialInit(); })));
     RunningView = theme_.theme_id;
+    if (auto panel = TopPanel::create()) {
+        add_child(panel, 100);
+        if (theme_.top_panel) *theme_.top_panel = panel;
+    }
 
     char background[32];
     std::snprintf(background, sizeof background, theme_.background_format, draw_background_number(theme_));
@@ -177,7 +181,8 @@ void ThemeRoom::onTouchesEnded(const eng::Touch& touch) {
     TouchPoint = to_node_space(touch.location);
     ENG_LOG("ThemeRoom", "C-Vec2(%3.0f,%3.0f)", static_cast<double>(TouchPoint.x), static_cast<double>(TouchPoint.y));
     if (IsHeld()) return;
-    // The room's buttons are driven from here by the room's input code.
+    if (PreviewTapped()) return;
+    // The room's other buttons are driven from here by the room's input code.
 }
 
 void ThemeRoom::onTouchesCancelled(const eng::Touch& touch) { onTouchesEnded(touch); }

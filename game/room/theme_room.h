@@ -5,13 +5,14 @@
 // room by testing its class.
 //
 // Set-up (init), in this order: the ads request 1 s after entry (not in rooms whose record
-// says no), RunningView, the background (number drawn from the engine's shared twister), the
+// says no), RunningView, the top panel (z 100, kept in the theme's process-wide pointer), the
+// background (number drawn from the engine's shared twister), the
 // makeup, dress, preview, winner and after-result buttons, the contest backdrop, the character
 // node with one sprite per layer of the stack, all transparent with tag 0, the entrance lock
 // (locked until 2.0 s), the entrance at 0.5 s, the category level locks, the side panels and
 // item strips (the makeup side moved out of sight, so the room opens on the dress side), every
 // ViewItemApply flag cleared, the scale of a scene root, and the listeners on the next frame.
-// The top panel and the new-category notice join init at their steps when they are built.
+// The new-category notice joins init at its step when it is built.
 //
 // Touch lock. The room takes a tap only while it runs no action of its own: DisableTouch runs a
 // 1 s delay repeated without end on the room, EnableTouch stops every action of the room (not
@@ -38,6 +39,7 @@
 #include "engine/core/node.h"
 #include "engine/core/types.h"
 #include "game/room/theme_table.h"
+#include "game/shell/top_panel.h"
 
 namespace eng {
 class Button;
@@ -54,7 +56,7 @@ enum class TouchPhase;
 // The 72 prices a diamond-locked item can draw.
 [[nodiscard]] const std::array<int, 72>& PriceTable();
 
-class ThemeRoom : public eng::Layer {
+class ThemeRoom : public eng::Layer, public SubmitCardRoom {
 public:
     explicit ThemeRoom(const room::ThemeRecord& theme) : theme_(theme) {}
 
@@ -67,6 +69,16 @@ public:
     void CharacterEntry(float t);
     // Registers the touch and key listeners; run on the first frame after init.
     void setTouchRegister();
+
+    // ---- submit card (game/contest/submit_card.cpp) ----
+    // A tap on the visible Preview button of a room that is not held: a dimmed Preview (a
+    // locked try-on) shows the purchase bubble, else the card opens 0.3 s later. False when the
+    // touch was not on the button.
+    bool PreviewTapped();
+    void showSubmitCard();
+    void hideSubmitCard() override;
+    // The room's top panel through its process-wide pointer; nullptr once it is gone.
+    [[nodiscard]] TopPanel* RoomTopPanel() const;
 
     // ---- touch lock ----
     void DisableTouch();

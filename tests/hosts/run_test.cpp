@@ -278,4 +278,51 @@ TEST_F(HostRun, DesktopWindowShowsTheHeadlessFrame) {
     }
 }
 
+// In a room: the top panel shows the stored balance; the diamond offer's video pays once; a
+// look without its main garment is refused on the card; the quit-match dialog's Yes leaves for
+// the hub.
+TEST_F(HostRun, TopPanelWalkInARoom) {
+    ASSERT_EQ(headless("wait 3\n"
+                       "room 2\n"
+                       "wait 9                      # through the loading scene, then the entrance\n"
+                       "tree tree-room.txt\n"
+                       "host reward-mode never\n"
+                       "tap-image PATP_ShopDiamondPanel.png\n"
+                       "wait 1\n"
+                       "tap-image NED_Btn.png\n"
+                       "wait 1\n"
+                       "reward DiamonsShop\n"
+                       "wait 2\n"
+                       "store store-paid.txt\n"
+                       "reward DiamonsShop          # a second reward, after the offer has gone\n"
+                       "wait 1\n"
+                       "store store-again.txt\n"
+                       "tap-image Preview.png\n"
+                       "wait 2\n"
+                       "tap-image PATP_SubmitLook.png\n"
+                       "wait 1.2\n"
+                       "tree tree-notice.txt\n"
+                       "tap-image NFD_Done.png\n"
+                       "wait 1\n"
+                       "tap-image PATP_Back.png\n"
+                       "wait 1.5\n"
+                       "tap-image PATP_Level.png\n"
+                       "wait 1.5\n"
+                       "tap-image Exit_PopupYes.png\n"
+                       "wait 6\n"
+                       "tree tree-hub.txt\n"),
+              0)
+        << file("err.txt");
+    const std::string room = output("tree-room.txt");
+    EXPECT_NE(room.find("CasualView "), std::string::npos) << room;
+    EXPECT_NE(room.find("TopPanel name=\"TopPanel\""), std::string::npos) << room;
+    EXPECT_NE(room.find("text=\"2000\""), std::string::npos) << "the counter shows the stored balance";
+    EXPECT_NE(output("store-paid.txt").find("UDDiamond\tint\t2400\n"), std::string::npos) << output("store-paid.txt");
+    EXPECT_NE(output("store-paid.txt").find("DiamonsShop\tbool\tfalse\n"), std::string::npos);
+    EXPECT_NE(output("store-again.txt").find("UDDiamond\tint\t2400\n"), std::string::npos) << "paid once";
+    EXPECT_NE(output("tree-notice.txt").find("NotFullyDressed name=\"NotFullyDressed\""), std::string::npos)
+        << output("tree-notice.txt");
+    EXPECT_NE(output("tree-hub.txt").find("StartScreen "), std::string::npos) << output("tree-hub.txt");
+}
+
 }  // namespace
