@@ -12,6 +12,7 @@
 #include "engine/widgets/scroll_view.h"
 #include "game/room/rooms.h"
 #include "game/shell/demo_class.h"
+#include "game/shell/game_services.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
 #include "game/shell/ui_helpers.h"
@@ -23,12 +24,7 @@ constexpr const char* kEnableTouchKey = "ThemeRoom.EnableTouch";
 // A uniform number in the record's background range from the engine's shared twister.
 int draw_background_number(const room::ThemeRecord& theme) {
     const auto [lo, hi] = theme.background_range;
-    eng::Engine* engine = eng::Engine::current();
-    if (!engine || !engine->services().random) {
-        ENG_WARN("ThemeRoom", "no random sources: background %d", lo);
-        return lo;
-    }
-    return static_cast<int>(eng::uniform_int(engine->services().random->twister(), lo, hi));
+    return static_cast<int>(eng::uniform_int(GameRandom().twister(), lo, hi));
 }
 
 }  // namespace
