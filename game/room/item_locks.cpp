@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/services/random.h"
 #include "game/room/theme_room.h"
+#include "game/shell/game_services.h"
 #include "game/shell/globals.h"
 #include "game/shell/local_time.h"
 #include "game/shell/store.h"
@@ -27,11 +28,6 @@ constexpr std::array<int, 72> kPriceTable = {
     1120, 540,  450,  660,  880,  200,  370,  470,  570,  580,  1400, 1300,  //
     1200, 1500, 1400, 1660, 1850, 1220, 1350, 1450, 1550, 1560, 1470, 1320,
 };
-
-eng::RandomSources* random_sources() {
-    eng::Engine* engine = eng::Engine::current();
-    return engine ? engine->services().random.get() : nullptr;
-}
 
 // From the front: for i = 0 .. n - 2, swap w[i] with w[i + k], k drawn from 0 .. n - 1 - i.
 template <class Generator>
@@ -58,13 +54,10 @@ std::vector<int> getRandomLock(int category, const std::vector<int>& list) {
         std::vector<int> w(static_cast<std::size_t>(n), 0);
         const int ones = static_cast<int>(std::ceil(static_cast<double>(n) / 1.8));
         for (int i = 0; i < ones && i < n; ++i) w[static_cast<std::size_t>(i)] = 1;
-        if (eng::RandomSources* random = random_sources()) {
-            std::mt19937 twister(random->entropy().next());
-            shuffle_from_front(w, twister);
-            shuffle_from_front(w, random->entropy());
-        } else {
-            ENG_WARN("ItemLocks", "no random sources: layout of category %d left unshuffled", category);
-        }
+        eng::RandomSources& random = GameRandom();
+        std::mt19937 twister(random.entropy().next());
+        shuffle_from_front(w, twister);
+        shuffle_from_front(w, random.entropy());
         // The values first and the drawn mark last: a process killed in between draws the
         // layout again instead of leaving the unwritten items free for good.
         for (int j = 0; j < n; ++j) setUDint(StoreKey("ValueSet_%d_%d_%d", RunningView, category, j), w[static_cast<std::size_t>(j)]);
@@ -85,8 +78,7 @@ void ThemeRoom::setLockPrice(int category, int index, int count) {
     if (getUDbool(done)) return;
     setUDbool(done, true);
     if (getLockIndex(category, index, count) != 1) return;
-    eng::RandomSources* random = random_sources();
-    const auto r = static_cast<std::uint32_t>(random ? random->crand().next() : 0);
+    const auto r = static_cast<std::uint32_t>(GameRandom().crand().next());
     setUDint(StoreKey("LockPrice_%d_%d_%d", RunningView, category, index), kPriceTable[r % kPriceTable.size()]);
 }
 
