@@ -4,7 +4,7 @@
 // window and the shots draw before the one stretch to the device.
 //   BM_Screen/title      the title screen once its entrance has settled
 //   BM_Screen/settings   the settings dialog over it
-//   BM_Screen/room       (not yet: see kRoomScript)
+//   BM_Screen/room_N     theme room N (1..5), dress side, once its model has come in
 //   BM_Screen/title_1080x2340   the title drawn into a picture of the device's size, as a
 //                        phone's frame or a shot is: at the design size, then stretched once
 // Textures are decoded by a warm-up frame, so the figures are steady-state costs.
@@ -88,13 +88,21 @@ void BM_Screen(benchmark::State& state, const char* script, int width = kDesignW
 // The same walks as tools/demo.script.
 constexpr const char* kTitleScript = "wait 3\n";
 constexpr const char* kSettingsScript = "wait 3\ntap-image PATP_Setting.png\nwait 2\n";
-// TODO(room): a dressing room is not reachable yet (the hub's Play and the rooms are still
-// placeholders). Once a room is, its walk goes here and the row below is switched on:
-//   constexpr const char* kRoomScript = "wait 3\ntap-image MS_play.png\nwait 3\n...";
-//   BENCHMARK_CAPTURE(BM_Screen, room, kRoomScript)->Unit(benchmark::kMillisecond);
+// The rooms, entered as the match screens enter them (through the loading scene and its
+// interstitial when the counter says so), once the model has come in. Only the dress side is
+// reachable yet: the side buttons and strips come with the room's own work.
+constexpr const char* kRoomScripts[] = {
+    "wait 3\nroom 1\nwait 9\n", "wait 3\nroom 2\nwait 9\n", "wait 3\nroom 3\nwait 9\n",
+    "wait 3\nroom 4\nwait 9\n", "wait 3\nroom 5\nwait 9\n",
+};
 
 BENCHMARK_CAPTURE(BM_Screen, title, kTitleScript)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Screen, settings, kSettingsScript)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, room_1, kRoomScripts[0])->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, room_2, kRoomScripts[1])->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, room_3, kRoomScripts[2])->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, room_4, kRoomScripts[3])->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, room_5, kRoomScripts[4])->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Screen, title_1080x2340, kTitleScript, 1080, 2340)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,9 +17,10 @@ namespace {
 constexpr float kBackgroundVolume = 1e-8f;
 
 // Decoded pictures kept at once. The largest working set is a theme room with its art: all of
-// one theme's pictures of the art pack come to about 77 MiB decoded (the title screen is
-// 11 MiB, with the settings dialog 17 MiB). Past the budget the pictures used longest ago are
-// let go; a new scene lets the old scene's go past half of it.
+// one theme's pictures of the art pack come to about 77 MiB decoded, once its strips show every
+// item (the rooms as built now draw 8-9.5 MiB, the title screen 11 MiB, with the settings
+// dialog 17 MiB: bench_render). Past the budget the pictures used longest ago are let go; a new
+// scene lets the old scene's go past half of it.
 constexpr std::size_t kTextureBudget = std::size_t{128} << 20;
 
 void set_volumes(float effects, float music) {
