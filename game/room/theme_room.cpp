@@ -178,6 +178,7 @@ void ThemeRoom::onTouchesEnded(const eng::Touch& touch) {
     ENG_LOG("ThemeRoom", "C-Vec2(%3.0f,%3.0f)", static_cast<double>(TouchPoint.x), static_cast<double>(TouchPoint.y));
     if (IsHeld()) return;
     if (PreviewTapped()) return;
+    if (AfterResultTap(TouchPoint)) return;
     // The room's other buttons are driven from here by the room's input code.
 }
 

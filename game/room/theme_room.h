@@ -38,11 +38,13 @@
 #include "engine/core/handle.h"
 #include "engine/core/node.h"
 #include "engine/core/types.h"
+#include "game/contest/after_result.h"
 #include "game/room/theme_table.h"
 #include "game/shell/top_panel.h"
 
 namespace eng {
 class Button;
+class Label;
 class ScrollView;
 class Sprite;
 struct Touch;
@@ -56,7 +58,7 @@ enum class TouchPhase;
 // The 72 prices a diamond-locked item can draw.
 [[nodiscard]] const std::array<int, 72>& PriceTable();
 
-class ThemeRoom : public eng::Layer, public SubmitCardRoom {
+class ThemeRoom : public eng::Layer, public SubmitCardRoom, public AfterResultRoom {
 public:
     explicit ThemeRoom(const room::ThemeRecord& theme) : theme_(theme) {}
 
@@ -182,6 +184,31 @@ public:
     std::vector<std::string> ThumbPrefixes, makeup_ThumbPrefixes;
     std::vector<int> ItemCounts, makeup_ItemCounts;  // thumbs per category, None included
     static constexpr int kCostBadgeTag = 8862;
+
+    // ---- contest side (game/contest, game/room/look_picture.cpp) ----
+    // Fills OpponentCharacterNode, which the contest run has made empty, with the running
+    // theme's opponent outfit drawn from the game's entropy source, sets OpponentLowerBody and
+    // leaves the node and every layer at opacity 0.
+    void CreateOpponentCharacter();
+    // One score flight of a counted layer of side 1 (the player's model) or 2 (the
+    // opponent's) to that side's score label; a layer of the other model, a gone layer or any
+    // other side scores nothing.
+    void CountPlayerResult(int side, const eng::NodeRef<eng::Node>& layer);
+    void ViewCameraHomeShare() override;
+    // The camera button's step: the look picture unless this visit has one, then the gallery.
+    void CameraAction();
+    // The share button's step: the look picture unless this visit has one, then the share sheet.
+    void ShareAction();
+    // Camera, middle and share taps (each tapped, visible and at full opacity); true when one
+    // took the tap.
+    bool AfterResultTap(eng::Vec2 point);
+    // Draws the look off screen (buttons and winner badge left out), counts "ImageCounter" on
+    // and saves the picture under LookPictureName(); sets PictureTaken. False, with nothing
+    // handed on, when the picture could not be written. The casual camera logs its own line.
+    bool TakeLookPicture(bool gallery_line);
+    // "Image_Save%d.png" with the stored "ImageCounter".
+    [[nodiscard]] static std::string LookPictureName();
+    std::shared_ptr<eng::Label> PlayerScoreLabel, OpponentScoreLabel;  // made by the contest run
 
     // Filled by the contest side: the opponent's model.
     std::shared_ptr<eng::Layer> OpponentCharacterNode;
