@@ -9,19 +9,7 @@
 #include "game/contest/score_rule.h"
 #include "game/room/theme_room.h"
 #include "game/shell/globals.h"
-#include "game/shell/store.h"
 #include "game/shell/ui_helpers.h"
-
-namespace {
-
-// The category level lock of the room as its start has stored it from WhichLevel; the casual
-// room's keys carry its theme first.
-bool CategoryLockOpen(const room::ThemeRecord& theme, int category_id) {
-    if (theme.theme_id == 2) return getUDbool(StoreKey("Is%dMainPanel%dUnlocked", theme.theme_id, category_id));
-    return getUDbool(StoreKey("IsMainPanel%dUnlocked", category_id));
-}
-
-}  // namespace
 
 void ThemeRoom::CreateOpponentCharacter() {
     if (!OpponentCharacterNode) {
@@ -34,7 +22,7 @@ void ThemeRoom::CreateOpponentCharacter() {
         const room::CategoryRecord* category = theme.category(id);
         return category ? category->item_count : 0;
     };
-    sources.unlocked = [&theme](int id) { return CategoryLockOpen(theme, id); };
+    sources.unlocked = [this](int id) { return isMainPanelUnlocked(id); };
     sources.random = &contest::ContestRandom;
     sources.model = WhichModel;
 

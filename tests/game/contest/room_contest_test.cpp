@@ -41,8 +41,16 @@ protected:
             if (c.method == method) args.push_back(c.args.empty() ? "" : c.args.front());
         return args;
     }
+    // The panels out of the way, as the submit card leaves them before the contest.
+    static void panels_away(ThemeRoom& r) {
+        for (eng::Layer* panel : {r.BottomPanel.get(), r.makeup_BottomPanel.get()})
+            if (panel) panel->set_position({0, -600});
+        for (eng::Layer* panel : {r.SidePanelLayer.get(), r.makeup_SidePanelLayer.get()})
+            if (panel) panel->set_position({600, 0});
+    }
     // The buttons as a closing result leaves them: scaled in and idle.
     void buttons_in(ThemeRoom& r) {
+        panels_away(r);
         r.ViewCameraHomeShare();
         run(0.8);
     }
@@ -136,6 +144,7 @@ TEST_F(RoomContest, ResultsHandOverToTheirRoomsButtons) {
         EXPECT_EQ(r.CameraButton->scale(), 1.0f);
         EXPECT_EQ(result->parent(), nullptr);
     }
+    panels_away(*room());
     tap_node(*room()->MiddleButton);
     run(0.5);
     EXPECT_EQ(room(), nullptr) << "the middle button leads to the hub";
