@@ -228,6 +228,17 @@ TEST_F(HostRun, AScriptedWinPaysAfterCollect) {
     EXPECT_NE(after.find("UDKey\tint\t1\n"), std::string::npos) << after;
 }
 
+// A name typed on the profile and returned is there again in the next run on the same data.
+TEST_F(HostRun, ATypedNameSurvivesARestart) {
+    const std::string to_profile = "wait 3\ntap-image MS_play.png\nwait 3\nopen ProfileScreen\nwait 2\n";
+    ASSERT_EQ(headless(to_profile + "tap-image Profile_NameEditIcon.png\ntype \"sara jones\"\nkey return\nframes 1\n"), 0)
+        << file("err.txt");
+    ASSERT_EQ(headless(to_profile + "tree tree.txt\nstore store.txt\n"), 0) << file("err.txt");
+    EXPECT_NE(output("store.txt").find("UDPlayerName\ttext\tSara Jones\n"), std::string::npos) << output("store.txt");
+    EXPECT_NE(output("tree.txt").find("EditBox "), std::string::npos);
+    EXPECT_NE(output("tree.txt").find("text=\"Sara Jones\""), std::string::npos) << output("tree.txt");
+}
+
 TEST_F(HostRun, SameSeedAndTimeGiveTheSameRun) {
     const std::string walk = "wait 3\ntap 320 300\nwait 1\ntree -\nstore -\n";
     ASSERT_EQ(headless(walk, "--seed 7 --time '2026-03-01 09:30:00'"), 0);
