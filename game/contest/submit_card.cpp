@@ -7,6 +7,7 @@
 #include "engine/graphics/label.h"
 #include "engine/graphics/sprite.h"
 #include "game/room/theme_room.h"
+#include "game/shell/globals.h"
 #include "game/shell/top_panel.h"
 #include "game/shell/ui_helpers.h"
 
@@ -22,6 +23,10 @@ constexpr std::uint8_t kDimmedAtMost = 199;  // a locked try-on dims Preview to 
 
 void slide_by(eng::Node* node, float dx) {
     if (node) node->run_action(act::move_by(kSlide, {dx, 0}));
+}
+
+void move_to(eng::Node* node, eng::Vec2 to) {
+    if (node) node->run_action(act::move_to(kSlide, to));
 }
 
 // The top panel's parts that trade places with the card, moved by `sign` x their distance.
@@ -71,7 +76,10 @@ bool ThemeRoom::PreviewTapped() {
 }
 
 void ThemeRoom::showSubmitCard() {
-    // The dressing panels leave with the card once the room has them.
+    move_to(SidePanelLayer.get(), {600, 0});
+    move_to(BottomPanel.get(), {0, -600});
+    move_to(makeup_SidePanelLayer.get(), {600, 0});
+    hide_makeup_BottomPanel(static_cast<float>(kSlide));
     for (eng::Sprite* button : {MakeupButton.get(), DressButton.get()})
         if (button) button->run_action(act::seq(act::move_by(kSlide, {kCardShift, 0}), act::fade_to(0, 0)));
     slide_by(PreviewButton.get(), kCardShift);
@@ -98,6 +106,13 @@ void ThemeRoom::hideSubmitCard() {
             slide_by(button, -kCardShift);
         }
     slide_by(PreviewButton.get(), -kCardShift);
+    if (dress_side) {
+        move_to(SidePanelLayer.get(), {mrXMaxGap, 0});
+        move_to(BottomPanel.get(), {0, -mrYMaxGap});
+    } else {
+        move_to(makeup_SidePanelLayer.get(), {mrXMaxGap, 0});
+        show_makeup_BottomPanel(static_cast<float>(kSlide));
+    }
 
     TopPanel* panel = RoomTopPanel();
     slide_top_panel(panel, -1);

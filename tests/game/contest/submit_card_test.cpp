@@ -47,6 +47,10 @@ TEST_F(SubmitCard, FromTheDressSideTheCardOpensAndBackPutsEverythingWhereItWas) 
                     change = p.LevelChangeButton()->position();
 
     open_card(r);
+    EXPECT_EQ(r.SidePanelLayer->position(), eng::Vec2(600, 0));
+    EXPECT_EQ(r.BottomPanel->position(), eng::Vec2(0, -600));
+    EXPECT_EQ(r.makeup_SidePanelLayer->position(), eng::Vec2(600, 0));
+    EXPECT_EQ(r.makeup_BottomPanel->name(), "OFF");
     EXPECT_EQ(r.CharacterNode->position(), eng::Vec2(50, 0));
     EXPECT_FLOAT_EQ(r.CharacterNode->scale(), 1.0f);
     EXPECT_EQ(r.MakeupButton->position(), eng::Vec2(makeup.x + 500, makeup.y));
@@ -62,6 +66,10 @@ TEST_F(SubmitCard, FromTheDressSideTheCardOpensAndBackPutsEverythingWhereItWas) 
 
     tap_node(*p.BackButton());
     run(1.3);
+    EXPECT_EQ(r.SidePanelLayer->position(), eng::Vec2(mrXMaxGap, 0));
+    EXPECT_EQ(r.BottomPanel->position(), eng::Vec2(0, -mrYMaxGap));
+    EXPECT_EQ(r.makeup_SidePanelLayer->position(), eng::Vec2(600, 0)) << "the makeup side stays out of sight";
+    EXPECT_EQ(r.makeup_BottomPanel->name(), "OFF");
     EXPECT_EQ(r.CharacterNode->position(), eng::Vec2(0, 0));
     EXPECT_EQ(r.MakeupButton->position(), makeup);
     EXPECT_EQ(r.MakeupButton->opacity(), 255);
@@ -86,6 +94,9 @@ TEST_F(SubmitCard, FromTheMakeupSideBackZoomsTheModelToTheRoomsFacePoint) {
         run(1.3);
         EXPECT_FLOAT_EQ(r.CharacterNode->scale(), 2.5f) << theme;
         EXPECT_EQ(r.CharacterNode->position(), theme == 2 ? eng::Vec2(160, -800) : eng::Vec2(100, -800)) << theme;
+        EXPECT_EQ(r.makeup_SidePanelLayer->position(), eng::Vec2(mrXMaxGap, 0)) << theme;
+        EXPECT_EQ(r.makeup_BottomPanel->name(), "ON") << theme;
+        EXPECT_EQ(r.SidePanelLayer->position(), eng::Vec2(600, 0)) << "the dress side stays out of sight";
     }
 }
 
