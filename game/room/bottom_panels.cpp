@@ -10,6 +10,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/scroll_view.h"
 #include "game/room/theme_room.h"
+#include "game/room/unlock_screen.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
 #include "game/shell/ui_helpers.h"
@@ -131,6 +132,9 @@ void ThemeRoom::ItemChosen(SideMembers side, int id, int item_number) {
     // thumb as the chosen one of its strip.
     const std::size_t position = static_cast<std::size_t>(id - (side.makeup ? room::kMakeupIdBase : 0));
     if (position >= side.item_thumbs->size()) return;
+    // An item not owned opens the unlock screen (nothing more while one is open).
+    if (child_by_tag(UnlockScreen::kTag)) return;
+    if (!isUnlocked(id, item_number - 1)) OpenUnlockScreen(id, item_number - 1);
     auto& thumbs = (*side.item_thumbs)[position];
     for (std::size_t j = 0; j < thumbs.size(); ++j) {
         const char* look = static_cast<int>(j) + 1 == item_number ? kThumbSelected : kThumb;

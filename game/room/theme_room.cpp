@@ -177,6 +177,8 @@ void ThemeRoom::onTouchesEnded(const eng::Touch& touch) {
     TouchPoint = to_node_space(touch.location);
     ENG_LOG("ThemeRoom", "C-Vec2(%3.0f,%3.0f)", static_cast<double>(TouchPoint.x), static_cast<double>(TouchPoint.y));
     if (IsHeld()) return;
+    // At most one button acts per touch, tested in this order.
+    if (ViewButtonTapped()) return;
     if (PreviewTapped()) return;
     if (AfterResultTap(TouchPoint)) return;
     // The room's other buttons are driven from here by the room's input code.

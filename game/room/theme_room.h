@@ -147,6 +147,26 @@ public:
     void show_makeup_BottomPanel(float t);
     void hide_makeup_BottomPanel(float t);
 
+    // ---- view switching (room_input.cpp) ----
+    // The makeup side: the model zooms 2.5 times onto the theme's makeup point, the dress
+    // panels leave, the makeup panels come in, the dress button replaces the makeup button
+    // (on the next frame); every move takes 0.5 s and the room runs a 0.5 s delay meanwhile.
+    void showMakeupView();
+    // The dress side, the same moves back in t seconds (scale 1 at (0, 0)).
+    void showDressupView(float t);
+    // One move of a panel to its shown or hidden place in t seconds.
+    void showSidePanel(float t);
+    void hideSidePanel(float t);
+    void showBottomPanel(float t);
+    void hideBottomPanel(float t);
+    void show_makeup_SidePanel(float t);
+    void hide_makeup_SidePanel(float t);
+
+    // ---- item unlock screen (unlock_screen.cpp) ----
+    // Opens the unlock screen for a locked try-on of the item: at z 9 with tag UnlockScreen::kTag,
+    // priced with the item's stored price, the preview button dimmed. Nothing when one is open.
+    void OpenUnlockScreen(int ItemCategoryId, int index);
+
     // The layer sprite of a category, nullptr when the theme has none.
     [[nodiscard]] eng::Sprite* CharacterLayer(int category_id) const;
 
@@ -249,6 +269,11 @@ private:
     void ShowLockedCategoryBubble(SideMembers side, int id);
     void ItemThumbPressed(SideMembers side, eng::Button* sender, eng::TouchPhase phase);
     void ItemChosen(SideMembers side, int id, int item_number);
+    // A room button takes the tap: visible, at full opacity, tapped and idle.
+    [[nodiscard]] bool AcceptsButtonTap(const eng::Sprite* button) const;
+    // The makeup or dress button took the tap (and switched the side).
+    bool ViewButtonTapped();
+    void SwitchView(bool makeup, float t);
     [[nodiscard]] std::string LevelKey(const char* what, int id) const;
     [[nodiscard]] int LevelLockedId(room::LevelLock lock) const;
 
