@@ -6,6 +6,7 @@
 // and no frame runs: an implementation may do there only what is safe from any thread (write
 // the store, which is durable when the call returns) and hands everything that touches engine
 // or game state to the engine thread (eng::MainQueue).
+#include <cstdint>
 #include <string>
 
 namespace eng {
@@ -41,6 +42,15 @@ public:
     virtual void on_internet_callback(bool connected) = 0;
     virtual void on_image_picker(std::string path) = 0;
     virtual void on_alert_did_dismiss(std::string alert_id, int which) = 0;
+
+    // For a host that shows the pictures the library draws (the Java host), engine thread.
+    // The memory of the host's picture of its surface: width x height pixels, rows top-down,
+    // each a uint32 0xAARRGGBB (opaque) in the machine's byte order; it stays valid until the
+    // next call. Null: no picture. A host that draws itself never calls these (the defaults).
+    virtual void on_frame_buffer(std::uint32_t* /*pixels*/, int /*width*/, int /*height*/) {}
+    // After on_frame: draws the frame into that memory; false when the picture there is the
+    // same as before (nothing changed, no picture, the game has ended).
+    [[nodiscard]] virtual bool present_frame() { return false; }
 };
 
 }  // namespace eng

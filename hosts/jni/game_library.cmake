@@ -3,4 +3,4 @@
 # sanitizer build gives a library that needs the sanitizer runtime preloaded.
 dressup_add_jni_library(dressup
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_host_app.cpp
-  LIBS game)
+  LIBS game host_common)

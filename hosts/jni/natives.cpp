@@ -4,9 +4,13 @@
 // store flags there and hands the rest to the engine thread (see engine/host/host_app.h).
 #include <jni.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <mutex>
 
 #include "engine/core/log.h"
 #include "engine/host/java_names.h"
@@ -21,18 +25,44 @@
 
 namespace {
 
-// Set once in JNI_OnLoad, before the host can call any native method.
+// The bridge is made in JNI_OnLoad; the app on the first native call that needs it, so that
+// the folders the host names before (nativeSetWritableDir, nativeAddAssetDir) are known when
+// its store opens. Natives come on several threads, so the making is guarded; once made, the
+// app is read without the lock.
+std::mutex g_setup_mutex;
+std::shared_ptr<eng::HostBridge> g_bridge;  // set once in JNI_OnLoad
+HostSetup g_setup;                          // guarded by g_setup_mutex until the app is made
+bool g_app_made = false;                    // guarded: the making was tried (once only)
 std::unique_ptr<eng::HostApp> g_app;
+std::atomic<eng::HostApp*> g_ready{nullptr};
+
+eng::HostApp* app() {
+    if (eng::HostApp* ready = g_ready.load(std::memory_order_acquire)) return ready;
+    std::lock_guard lock(g_setup_mutex);
+    if (g_app_made || !g_bridge) return g_app.get();
+    g_app_made = true;
+    try {
+        g_app = dressup_create_host_app(g_bridge, g_setup);
+    } catch (const std::exception& e) {
+        eng::logf(eng::LogLevel::error, "main", "the app could not be created: %s", e.what());
+    } catch (...) {
+        eng::logf(eng::LogLevel::error, "main", "the app could not be created");
+    }
+    if (!g_app) eng::logf(eng::LogLevel::error, "main", "no app: every native call will be ignored");
+    g_ready.store(g_app.get(), std::memory_order_release);
+    return g_app.get();
+}
 
 // Runs `call` on the app. No C++ exception may cross into the JVM: one is logged and dropped.
 template <class Call>
 void forward(const char* what, Call call) {
-    if (!g_app) {
-        eng::logf(eng::LogLevel::warn, "main", "%s before the library was set up; ignored", what);
+    eng::HostApp* a = app();
+    if (!a) {
+        eng::logf(eng::LogLevel::warn, "main", "%s without an app; ignored", what);
         return;
     }
     try {
-        call(*g_app);
+        call(*a);
     } catch (const std::exception& e) {
         eng::logf(eng::LogLevel::error, "main", "%s failed: %s", what, e.what());
     } catch (...) {
@@ -46,6 +76,23 @@ void forward_string(JNIEnv* env, jstring text, const char* what, Call call) {
         forward(what, [&](eng::HostApp& a) { call(a, std::move(*value)); });
 }
 
+// A folder named before the app is made; refused (logged) once it is, or when empty.
+template <class Record>
+void name_folder(JNIEnv* env, jstring path, const char* what, Record record) {
+    auto value = eng::from_host_string(env, path, what);
+    if (!value) return;
+    std::lock_guard lock(g_setup_mutex);
+    if (value->empty())
+        eng::logf(eng::LogLevel::warn, "main", "%s with an empty path ignored", what);
+    else if (g_app_made)
+        eng::logf(eng::LogLevel::warn, "main", "%s after the game was set up ignored: name folders before nativeLoad", what);
+    else
+        record(std::filesystem::path(*value));
+}
+
+// The host's picture (engine thread): a global reference keeps its memory while we draw in it.
+jobject g_frame_buffer = nullptr;
+
 }  // namespace
 
 extern "C" {
@@ -58,15 +105,45 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     if (!activity) env->ExceptionClear();
     jobject loader = eng::JniHost::class_loader_of(env, activity);
     if (activity) env->DeleteLocalRef(activity);
-    try {
-        g_app = dressup_create_host_app(std::make_shared<eng::JniHost>(vm, loader));
-    } catch (const std::exception& e) {
-        eng::logf(eng::LogLevel::error, "main", "the app could not be created: %s", e.what());
-    } catch (...) {
-        eng::logf(eng::LogLevel::error, "main", "the app could not be created");
-    }
-    if (!g_app) eng::logf(eng::LogLevel::error, "main", "no app: every native call will be ignored");
+    std::lock_guard lock(g_setup_mutex);
+    g_bridge = std::make_shared<eng::JniHost>(vm, loader);
     return JNI_VERSION_1_6;
+}
+
+// Folders, before nativeLoad, from any thread: where the store and the look pictures go, and
+// the folders searched for pictures and sounds, in the order they are added.
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeSetWritableDir)(JNIEnv* env, jclass, jstring path) {
+    name_folder(env, path, "nativeSetWritableDir", [](std::filesystem::path p) { g_setup.writable_dir = std::move(p); });
+}
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeAddAssetDir)(JNIEnv* env, jclass, jstring path) {
+    name_folder(env, path, "nativeAddAssetDir", [](std::filesystem::path p) { g_setup.asset_dirs.push_back(std::move(p)); });
+}
+
+// The host's picture of its surface, engine thread: a direct ByteBuffer of width x height x 4
+// bytes (see natives in README.md for the pixel format); null takes it away. A buffer that is
+// not direct or too small is refused with a log line and the library draws nowhere.
+JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeSetFrameBuffer)(JNIEnv* env, jclass, jobject buffer, jint width,
+                                                                         jint height) {
+    if (g_frame_buffer) {
+        forward("nativeSetFrameBuffer", [](eng::HostApp& a) { a.on_frame_buffer(nullptr, 0, 0); });
+        env->DeleteGlobalRef(g_frame_buffer);
+        g_frame_buffer = nullptr;
+    }
+    if (!buffer) return;
+    void* address = env->GetDirectBufferAddress(buffer);
+    const jlong capacity = env->GetDirectBufferCapacity(buffer);
+    const std::int64_t needed = std::int64_t{width} * std::int64_t{height} * 4;
+    if (width <= 0 || height <= 0 || !address || capacity < needed) {
+        eng::logf(eng::LogLevel::warn, "main",
+                  "frame buffer refused: %dx%d needs a direct buffer of %lld bytes, got %s%lld bytes",
+                  static_cast<int>(width), static_cast<int>(height), static_cast<long long>(needed),
+                  address ? "" : "a buffer that is not direct, ", static_cast<long long>(address ? capacity : 0));
+        return;
+    }
+    g_frame_buffer = env->NewGlobalRef(buffer);
+    forward("nativeSetFrameBuffer", [&](eng::HostApp& a) {
+        a.on_frame_buffer(static_cast<std::uint32_t*>(address), width, height);
+    });
 }
 
 // Lifecycle, from the host's engine thread.
@@ -80,8 +157,14 @@ JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeSurfaceCreated)(JNIEnv*
     }
     forward("nativeSurfaceCreated", [&](eng::HostApp& a) { a.on_surface_created(width, height); });
 }
-JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeFrame)(JNIEnv*, jclass) {
-    forward("nativeFrame", [&](eng::HostApp& a) { a.on_frame(); });
+// One frame; true when the host's picture holds a new one to show.
+JNIEXPORT jboolean JNICALL DRESSUP_NATIVE(AppActivity, nativeFrame)(JNIEnv*, jclass) {
+    bool drawn = false;
+    forward("nativeFrame", [&](eng::HostApp& a) {
+        a.on_frame();
+        drawn = a.present_frame();
+    });
+    return drawn ? JNI_TRUE : JNI_FALSE;
 }
 // phase: 0 down, 1 move, 2 up, 3 cancel.
 JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeTouch)(JNIEnv*, jclass, jint phase, jint id, jfloat x, jfloat y) {

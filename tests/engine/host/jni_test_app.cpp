@@ -33,7 +33,7 @@ std::string text(JNIEnv* env, jstring s) { return eng::from_host_string(env, s, 
 
 }  // namespace
 
-std::unique_ptr<eng::HostApp> dressup_create_host_app(std::shared_ptr<eng::HostBridge> host) {
+std::unique_ptr<eng::HostApp> dressup_create_host_app(std::shared_ptr<eng::HostBridge> host, const HostSetup&) {
     g_bridge = std::move(host);
     auto app = std::make_unique<eng::testing::RecordingHostApp>();
     g_recording = app.get();

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/host/in_process_host.h"
 #include "engine/services/file_system.h"
+#include "engine/services/host_audio.h"
 #include "engine/services/null_audio.h"
 #include "engine/services/recording_audio.h"
 #include "engine/services/url_opener.h"
@@ -114,6 +115,50 @@ TEST(UrlOpeners, ThePhoneOneAsksTheHostAndAHostWithoutTheMethodOpensNothing) {
     ASSERT_EQ(host->calls().size(), 2u);
     EXPECT_FALSE(host->calls()[0].found);
     EXPECT_EQ(host->calls()[1].signature, "(Ljava/lang/String;)V");
+}
+
+// The phone's player: each call reaches the host as text with the file's full path; a file not
+// on the search path and a NaN volume reach it not at all; volumes read back as kept.
+TEST_F(RecordingAudioTest, ThePhonePlayerHandsEveryCallToTheHostAsText) {
+    auto host = std::make_shared<InProcessHost>();
+    HostAudio audio(host, files_, "p/AppActivity");
+    const std::string music = (dir_ / "sounds" / "BgMusic.mp3").string();
+    const std::string pop = (dir_ / "sounds" / "pop up open.mp3").string();
+    audio.play_music("BgMusic.mp3", true);
+    audio.set_music_volume(1e-8f);
+    audio.set_music_volume(NAN);
+    audio.set_effects_volume(1.5f);
+    const EffectId first = audio.play_effect("pop up open.mp3", false, 1.0f, -0.5f, 0.25f);
+    const EffectId second = audio.play_effect("pop up open.mp3", true, 1.5f, 0.0f, 1.0f);
+    EXPECT_EQ(audio.play_effect("missing.mp3", false, 1.0f, 0.0f, 1.0f), 0u);
+    audio.play_music("missing.mp3", false);
+    audio.pause_all_effects();
+    audio.resume_all_effects();
+    audio.stop_all_effects();
+    audio.stop_music();
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(audio.music_volume(), 1e-8f);
+    EXPECT_EQ(audio.effects_volume(), 1.0f);
+
+    const std::string s = "Ljava/lang/String;";
+    auto call = [](std::string method, std::string signature, std::vector<std::string> args = {}) {
+        return HostCall{"p/AppActivity", std::move(method), std::move(signature), std::move(args), false};
+    };
+    const std::vector<HostCall> expected = {
+        call("playMusic", "(" + s + s + ")V", {music, "true"}),
+        call("setMusicVolume", "(" + s + ")V", {"1e-08"}),
+        call("setEffectsVolume", "(" + s + ")V", {"1"}),
+        call("playEffect", "(" + s + s + s + s + s + ")V", {pop, "false", "1", "-0.5", "0.25"}),
+        call("playEffect", "(" + s + s + s + s + s + ")V", {pop, "true", "1.5", "0", "1"}),
+        call("pauseAllEffects", "()V"),
+        call("resumeAllEffects", "()V"),
+        call("stopAllEffects", "()V"),
+        call("stopMusic", "()V"),
+    };
+    EXPECT_EQ(host->calls(), expected);
+    // What a Java host's Float.parseFloat reads back is the float that was sent.
+    for (float f : {1e-8f, 0.1f, 0.333333343f, 1.0f}) EXPECT_EQ(std::stof(host_number(f)), f);
 }
 
 }  // namespace
