@@ -18,6 +18,7 @@
 #include "game/dialogs/level_up.h"
 #include "game/dialogs/setting_popup.h"
 #include "game/screens/avtar_screen.h"
+#include "game/screens/country_unlock_popup.h"
 #include "game/screens/level_change_popup.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/model_selection.h"
@@ -61,6 +62,9 @@ constexpr std::array kLayerOpeners = {
     LayerOpenerRow{"ModelSelection", &AddLayer<ModelSelection>},
     LayerOpenerRow{"ProfileScreen", &AddLayer<ProfileScreen>},
     LayerOpenerRow{"AvtarScreen", &AddLayer<AvtarScreen>},
+    // The country reward as the hub's arrival decisions add it; it pays only while
+    // "NewCountryUnlock" says a reward is owed.
+    LayerOpenerRow{"CountryUnlockPopup", &AddLayer<CountryUnlockPopup>},
     // The results, as the room's contest adds them (a result on a scene other than a room
     // hands over to nobody when it closes); the chest room as the win result adds it.
     LayerOpenerRow{"LevelComplete", &AddLayer<LevelComplete>},

@@ -215,7 +215,8 @@ TEST_F(HostRun, TheCountryMapScrollsClampsAndOpensABuilding) {
 }
 
 // A win result opened by a script pays its boxes after COLLECT and raises the level, before
-// any contest can reach it.
+// any contest can reach it. The hub filled the level-wise table for country 1 on entry, so the
+// win to level 2 also pays that level's 100-diamond row at once.
 TEST_F(HostRun, AScriptedWinPaysAfterCollect) {
     const std::string walk =
         "wait 3\ntap-image MS_play.png\nwait 3\nopen LevelComplete\nwait 8.2\nstore before.txt\n"
@@ -223,8 +224,8 @@ TEST_F(HostRun, AScriptedWinPaysAfterCollect) {
     ASSERT_EQ(headless(walk), 0) << file("err.txt");
     const std::string before = output("before.txt"), after = output("after.txt");
     EXPECT_NE(before.find("UDUnlockLevel\tint\t2\n"), std::string::npos) << before;
-    EXPECT_NE(before.find("UDDiamond\tint\t2000\n"), std::string::npos) << before;
-    EXPECT_NE(after.find("UDDiamond\tint\t2100\n"), std::string::npos) << after;
+    EXPECT_NE(before.find("UDDiamond\tint\t2100\n"), std::string::npos) << before;
+    EXPECT_NE(after.find("UDDiamond\tint\t2200\n"), std::string::npos) << after;
     EXPECT_NE(after.find("UDKey\tint\t1\n"), std::string::npos) << after;
 }
 

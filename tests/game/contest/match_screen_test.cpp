@@ -27,6 +27,7 @@ class MatchScreenTest : public GameFixture {
 protected:
     MatchScreenTest() {
         launch();
+        setUDbool("Startfirst", true);  // the hub opens no daily tasks over the screen under test
         LoadingScreen::RedirectView(25, false);  // the title screen's Play: counter 1, odd
         run(0.5);
     }

@@ -36,6 +36,7 @@ class SpinPopupTest : public GameFixture {
 protected:
     SpinPopupTest() {
         launch();
+        setUDbool("Startfirst", true);  // the hub opens no daily tasks over the screen under test
         LoadingScreen::RedirectView(25, false);
         run(0.5);
         engine().services().clock = clock_;

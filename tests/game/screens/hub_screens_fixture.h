@@ -8,13 +8,16 @@
 
 #include "engine/graphics/label.h"
 #include "game/layer_openers.h"
+#include "game/shell/store.h"
 #include "tests/game/screens/game_fixture.h"
 
 class HubScreensTest : public GameFixture {
 protected:
-    // A new process on the same store, on the hub.
+    // A new process on the same store, on the hub. The hub's own arrival decisions are taken
+    // out of the way ("Startfirst" true: no daily tasks open over the screen under test).
     void to_hub(int width_px = 640, int height_px = 1136) {
         launch(width_px, height_px);
+        setUDbool("Startfirst", true);
         LoadingScreen::RedirectView(SceneTarget::Hub, false);
         run(0.5);
         ASSERT_EQ(root_kind(), "StartScreen");

@@ -15,6 +15,8 @@ class LevelScreenTest : public HubScreensTest {
 protected:
     LevelScreen* open_map(int width_px = 640, int height_px = 1136) {
         to_hub(width_px, height_px);
+        run(0.6);  // the hub's own ad request (at 1 s) is behind
+        host_->clear_calls();
         auto* map = open<LevelScreen>("LevelScreen");
         run(1.1);  // past the first second's lock
         return map;
