@@ -134,10 +134,12 @@ JNIEXPORT void JNICALL DRESSUP_NATIVE(AppActivity, nativeSetFrameBuffer)(JNIEnv*
     const jlong capacity = env->GetDirectBufferCapacity(buffer);
     const std::int64_t needed = std::int64_t{width} * std::int64_t{height} * 4;
     if (width <= 0 || height <= 0 || !address || capacity < needed) {
-        eng::logf(eng::LogLevel::warn, "main",
-                  "frame buffer refused: %dx%d needs a direct buffer of %lld bytes, got %s%lld bytes",
-                  static_cast<int>(width), static_cast<int>(height), static_cast<long long>(needed),
-                  address ? "" : "a buffer that is not direct, ", static_cast<long long>(address ? capacity : 0));
+        if (!address)
+            eng::logf(eng::LogLevel::warn, "main", "frame buffer refused: not a direct buffer");
+        else
+            eng::logf(eng::LogLevel::warn, "main", "frame buffer refused: %dx%d needs %lld bytes, the buffer has %lld",
+                      static_cast<int>(width), static_cast<int>(height), static_cast<long long>(needed),
+                      static_cast<long long>(capacity));
         return;
     }
     g_frame_buffer = env->NewGlobalRef(buffer);

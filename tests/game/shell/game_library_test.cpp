@@ -127,6 +127,8 @@ TEST(GameLibrary, AHostThatNamesItsFoldersShowsTheFramesPlaysTheSoundsAndEndsOnE
     const eng::Bitmap expected = headless_frame(root / "headless");
     ASSERT_EQ(shown.size(), static_cast<std::size_t>(kWidth) * kHeight * 4);
     EXPECT_EQ(std::memcmp(shown.data(), expected.data(), shown.size()), 0) << "the host's picture differs";
+    EXPECT_NE(transcript.find("REFUSED 0"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("TURNED 1 ff"), std::string::npos) << "an opaque pixel first\n" << transcript;
 
     // The folders: the store where the host said, nothing in the fallback folder or the late one.
     {
