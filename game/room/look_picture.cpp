@@ -24,12 +24,18 @@ bool ThemeRoom::TakeLookPicture(bool gallery_line) {
         was_visible[i] = hidden[i] && hidden[i]->visible();
         if (hidden[i]) hidden[i]->set_visible(false);
     }
+    // The picture is of the design, whatever the screen's shape: the room's screen-fit scale
+    // stays out of it (else the look comes out squashed between black strips). The capture is
+    // drawn at once, so nothing else sees the room at scale 1.
+    const float fit_x = scale_x(), fit_y = scale_y();
+    set_scale(1.0f);
     target->begin();
     target->draw_tree(this);
     for (eng::Node* again : {static_cast<eng::Node*>(RoomBg.get()), static_cast<eng::Node*>(CharacterNode.get()),
                              static_cast<eng::Node*>(OpponentCharacterNode.get())})
         if (again) target->draw_alone(again);
     target->end();
+    set_scale(fit_x, fit_y);
     for (std::size_t i = 0; i < hidden.size(); ++i)
         if (hidden[i]) hidden[i]->set_visible(was_visible[i]);
 
