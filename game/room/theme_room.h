@@ -206,6 +206,11 @@ public:
     static constexpr int kCostBadgeTag = 8862;
 
     // ---- contest side (game/contest, game/room/look_picture.cpp) ----
+    // The contest run (game/contest/contest_run.cpp), once per room visit: the top panel's
+    // submit starts it; its timeline ends in ViewWinnerCharacter and, 2 s later, the result.
+    void CompareCharacter() override;
+    void ViewOpponentCharacter();
+    void ViewWinnerCharacter();
     // Fills OpponentCharacterNode, which the contest run has made empty, with the running
     // theme's opponent outfit drawn from the game's entropy source, sets OpponentLowerBody and
     // leaves the node and every layer at opacity 0.

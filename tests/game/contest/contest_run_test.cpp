@@ -1,0 +1,153 @@
+// The contest run of a theme room: its timeline on the countdown box, the scores, the winner
+// view and the hand-over to the results.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/graphics/label.h"
+#include "engine/graphics/sprite.h"
+#include "game/contest/score_rule.h"
+#include "game/dialogs/exit_popup.h"
+#include "game/shell/globals.h"
+#include "game/shell/store.h"
+#include "tests/game/room/room_fixture.h"
+
+namespace {
+
+class ContestRun : public RoomFixture {
+protected:
+    // Into the room, past its entrance, the player's model wearing `extra` more scored layers
+    // than the hair; then the contest starts as the submit button's pass path starts it.
+    ThemeRoom& start(int theme, int extra) {
+        enter(theme);
+        run(2.5);
+        ThemeRoom& r = *room();
+        int given = 0;
+        for (const auto& layer : r.CharacterNode->children()) {
+            if (given == extra) break;
+            if (layer->name().empty()) {
+                layer->set_tag(2);
+                ++given;
+            }
+        }
+        r.CompareCharacter();
+        return r;
+    }
+    static eng::Sprite* countdown_box(ThemeRoom& r) {
+        for (const auto& child : r.children())
+            if (child->describe() == "CompareTimerBox.png") return static_cast<eng::Sprite*>(child.get());
+        return nullptr;
+    }
+    static eng::Label* countdown_label(ThemeRoom& r) {
+        eng::Sprite* box = countdown_box(r);
+        return box && !box->children().empty() ? dynamic_cast<eng::Label*>(box->children().front().get()) : nullptr;
+    }
+    // The countdown length C from the box's first text ("00:0C ...").
+    static int count_of(ThemeRoom& r) { return countdown_label(r)->text()[4] - '0'; }
+    static std::string result_of(ThemeRoom& r) {
+        for (const auto& child : r.children()) {
+            const std::string k = child->kind();
+            if (k == "LevelComplete" || k == "LevelFail") return k;
+        }
+        return "";
+    }
+};
+
+TEST_F(ContestRun, TimelineCountsDownScoresEachSideAndHandsOverToTheResult) {
+    ThemeRoom& r = start(4, 3);  // beach: hair and three more layers
+    const int nP = static_cast<int>(contest::CountedLayers(*r.CharacterNode).size());
+    const int nO = static_cast<int>(contest::CountedLayers(*r.OpponentCharacterNode).size());
+    ASSERT_EQ(nP, 4);
+    const int C = count_of(r);
+    ASSERT_GE(C, 3);
+    ASSERT_LE(C, 7);
+
+    run(0.55);
+    EXPECT_TRUE(countdown_box(r)->visible());
+    // The box shows C .. 1, never 00:00, and hides as the count reaches 0.
+    double t = 0.55;
+    for (; t < C + 0.4; t += 1.0 / 60) {
+        engine().frame();
+        if (countdown_box(r)->visible()) {
+            EXPECT_EQ(countdown_label(r)->text().find("00:00"), std::string::npos);
+        }
+    }
+    EXPECT_NE(countdown_label(r)->text().find("00:01"), std::string::npos);
+    run(C + 0.6 - t);
+    EXPECT_FALSE(countdown_box(r)->visible());
+    EXPECT_GT(effects("CharacterAppearSfx.mp3"), 0);
+
+    // The room's entrance lock ended at 2 s; the chain on the box went on. The player's first
+    // layer lands 0.5 s after C + 2.5.
+    run(C + 2.9 - (C + 0.6));
+    EXPECT_TRUE(r.PlayerScoreLabel->parent()->visible());
+    EXPECT_EQ(r.PlayerScoreLabel->text(), "00");
+    run(0.3);
+    EXPECT_NE(r.PlayerScoreLabel->text(), "00");
+    const double winner_at = C + 3.5 + nP + nO;
+    run(winner_at - (C + 3.2) - 0.1);
+    EXPECT_FALSE(r.WinnerButton->visible());
+    run(0.2);
+    EXPECT_TRUE(r.WinnerButton->visible());
+    const int player = contest::ReadTotal(r.PlayerScoreLabel->text());
+    const int opponent = contest::ReadTotal(r.OpponentScoreLabel->text());
+    EXPECT_EQ(result_of(r), "");
+    run(2.1);
+    EXPECT_EQ(result_of(r), player >= opponent ? "LevelComplete" : "LevelFail");
+    EXPECT_EQ(getUDint("UDHighScore"), player);
+}
+
+TEST_F(ContestRun, ATieIsAWinAndTheHighScoreKeepsTheBest) {
+    struct Row {
+        int stored, player, opponent;
+        const char* result;
+        int high;
+    };
+    for (const Row& row : {Row{40, 40, 40, "LevelComplete", 40}, Row{40, 41, 50, "LevelFail", 41},
+                           Row{40, 30, 12, "LevelComplete", 40}, Row{0, 0, 0, "LevelComplete", 0}}) {
+        SCOPED_TRACE(row.player);
+        setUDint("UDHighScore", row.stored);
+        ThemeRoom& r = start(1, 0);
+        run(1.0);
+        r.PlayerScoreLabel->set_text(row.player == 0 ? "00" : std::to_string(row.player));
+        r.OpponentScoreLabel->set_text(row.opponent == 0 ? "00" : std::to_string(row.opponent));
+        r.ViewWinnerCharacter();
+        run(2.1);
+        EXPECT_EQ(result_of(r), row.result);
+        EXPECT_EQ(getUDint("UDHighScore"), row.high);
+        // The winner stands in front at x 50, scale 1.02.
+        eng::Node* front = row.player >= row.opponent ? r.CharacterNode.get() : r.OpponentCharacterNode.get();
+        EXPECT_NEAR(front->scale_x(), 1.02f, 1e-4);
+    }
+}
+
+TEST_F(ContestRun, AQuitMatchDialogMidScoringLeavesTheFinalScoresEqualToTheFlights) {
+    ThemeRoom& r = start(3, 2);
+    const int C = count_of(r);
+    run(C + 3.1);  // the player's first layer has landed
+    TopPanel* panel = r.RoomTopPanel();
+    ASSERT_NE(panel, nullptr);
+    engine().back_key();  // the panel adds the quit-match dialog
+    run(3.0);
+    engine().back_key();  // paused beneath the dialog: the key does nothing; close by its No
+    for (const auto& child : panel->children())
+        if (auto* dialog = dynamic_cast<ExitPopup*>(child.get())) {
+            ASSERT_NE(dialog->NoButton(), nullptr);
+            tap_node(*dialog->NoButton());
+        }
+    run(30.0);
+    ASSERT_NE(result_of(r), "");
+    const int player = contest::ReadTotal(r.PlayerScoreLabel->text());
+    const int opponent = contest::ReadTotal(r.OpponentScoreLabel->text());
+    EXPECT_GT(player, 0);
+    EXPECT_EQ(result_of(r), player >= opponent ? "LevelComplete" : "LevelFail");
+}
+
+TEST_F(ContestRun, OneContestPerRoomVisit) {
+    ThemeRoom& r = start(2, 1);
+    eng::Layer* opponent = r.OpponentCharacterNode.get();
+    r.CompareCharacter();
+    EXPECT_EQ(r.OpponentCharacterNode.get(), opponent);
+}
+
+}  // namespace
