@@ -40,10 +40,6 @@ void add_upper_layer(eng::Node& to, UpperLayer which) {
 
 }  // namespace
 
-void SubmitCardRoom::CompareCharacter() {
-    ENG_LOG("TopPanel", "Submit look: the look passes; this room has no contest run yet");
-}
-
 std::shared_ptr<eng::Scene> TopPanel::createScene() { return SceneWith<TopPanel>(); }
 
 bool TopPanel::init() {

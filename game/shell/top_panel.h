@@ -33,9 +33,8 @@ class Sprite;
 class SubmitCardRoom {
 public:
     virtual void hideSubmitCard() = 0;
-    // Starts the contest of a look that passed the main-garment test. Until a room has its
-    // contest run, this only says so in the log.
-    virtual void CompareCharacter();
+    // Starts the contest of a look that passed the main-garment test.
+    virtual void CompareCharacter() = 0;
 
 protected:
     ~SubmitCardRoom() = default;

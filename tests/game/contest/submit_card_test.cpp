@@ -120,7 +120,7 @@ TEST_F(SubmitCard, ADimmedPreviewShowsThePurchaseBubbleInsteadOfTheCard) {
     EXPECT_TRUE(panel()->SubmitButton()->visible());
 }
 
-TEST_F(SubmitCard, SubmitWithoutTheMainGarmentOpensTheNoticeAndWithItEndsOnTheContestsLine) {
+TEST_F(SubmitCard, SubmitWithoutTheMainGarmentOpensTheNoticeAndWithItStartsTheContest) {
     ThemeRoom& r = ready(2);
     open_card(r);
     ViewItemApply[0][0] = true;  // the shirt alone
@@ -134,10 +134,11 @@ TEST_F(SubmitCard, SubmitWithoutTheMainGarmentOpensTheNoticeAndWithItEndsOnTheCo
     EXPECT_TRUE(panel()->SubmitButton()->visible());
 
     ViewItemApply[0][1] = true;
-    eng::LogCapture log;
     tap_node(*panel()->SubmitButton());
-    run(0.3);
-    EXPECT_TRUE(log.contains("Submit look: the look passes"));
+    run(0.1);
+    EXPECT_EQ(r.OpponentCharacterNode, nullptr) << "the contest starts 0.2 s after the tap";
+    run(0.2);
+    EXPECT_NE(r.OpponentCharacterNode, nullptr);
     EXPECT_EQ(panel()->child_by_name("NotFullyDressed"), nullptr);
     EXPECT_FALSE(panel()->SubmitButton()->visible());
     EXPECT_FALSE(panel()->BackButton()->visible());
