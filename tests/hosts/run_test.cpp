@@ -240,6 +240,33 @@ TEST_F(HostRun, ATypedNameSurvivesARestart) {
     EXPECT_NE(output("tree.txt").find("text=\"Sara Jones\""), std::string::npos) << output("tree.txt");
 }
 
+// Twelve scripted wins on the hub take the player to level 13 and on to country 3. The next
+// hub entry opens the country reward, which pays once (one reward per arrival flag), and shows
+// the Spin button, which opens the wheel; a later entry pays nothing more.
+TEST_F(HostRun, ANewCountryIsPaidOnceOnArrivalAndLevel13ShowsTheSpinButton) {
+    std::string walk = "wait 3\ntap-image MS_play.png\nwait 2.5\ntap-image Popup_Close.png\nwait 1\n";
+    for (int win = 0; win < 12; ++win) walk += "open LevelComplete\nwait 0.1\n";
+    walk +=
+        "wait 1\nback\nwait 3\nstore before.txt\n"
+        "tap-image MS_play.png\nwait 1.5\ntree popup.txt\nwait 2\nstore paid.txt\n"
+        "tap-image CountryPopupDone.png\nwait 1\ntap-image SS_Spin.png\nwait 0.5\ntree spin.txt\n"
+        "back\nwait 3\ntap-image MS_play.png\nwait 3\nstore again.txt\n";
+    ASSERT_EQ(headless(walk), 0) << file("err.txt");
+    const auto diamonds = [](const std::string& store) {
+        const std::string key = "UDDiamond\tint\t";
+        const auto at = store.find(key);
+        return at == std::string::npos ? -1 : std::stoi(store.substr(at + key.size()));
+    };
+    const std::string before = output("before.txt"), paid = output("paid.txt"), again = output("again.txt");
+    EXPECT_NE(before.find("RunningCountry\tint\t3\n"), std::string::npos) << before;
+    EXPECT_NE(before.find("NewCountryUnlock\tbool\ttrue\n"), std::string::npos) << before;
+    EXPECT_NE(output("popup.txt").find("CountryUnlockPopup "), std::string::npos) << output("popup.txt");
+    EXPECT_EQ(diamonds(paid), diamonds(before) + 1000) << paid;
+    EXPECT_NE(paid.find("NewCountryUnlock\tbool\tfalse\n"), std::string::npos) << paid;
+    EXPECT_NE(output("spin.txt").find("SpinPopup "), std::string::npos) << output("spin.txt");
+    EXPECT_EQ(diamonds(again), diamonds(paid)) << again;
+}
+
 TEST_F(HostRun, SameSeedAndTimeGiveTheSameRun) {
     const std::string walk = "wait 3\ntap 320 300\nwait 1\ntree -\nstore -\n";
     ASSERT_EQ(headless(walk, "--seed 7 --time '2026-03-01 09:30:00'"), 0);
