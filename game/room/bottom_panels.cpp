@@ -127,20 +127,7 @@ void ThemeRoom::ItemThumbPressed(SideMembers side, eng::Button* sender, eng::Tou
     }
 }
 
-void ThemeRoom::ItemChosen(SideMembers side, int id, int item_number) {
-    // Putting the item on the model comes with applying items; until then the press marks the
-    // thumb as the chosen one of its strip.
-    const std::size_t position = static_cast<std::size_t>(id - (side.makeup ? room::kMakeupIdBase : 0));
-    if (position >= side.item_thumbs->size()) return;
-    // An item not owned opens the unlock screen (nothing more while one is open).
-    if (child_by_tag(UnlockScreen::kTag)) return;
-    if (!isUnlocked(id, item_number - 1)) OpenUnlockScreen(id, item_number - 1);
-    auto& thumbs = (*side.item_thumbs)[position];
-    for (std::size_t j = 0; j < thumbs.size(); ++j) {
-        const char* look = static_cast<int>(j) + 1 == item_number ? kThumbSelected : kThumb;
-        thumbs[j]->load_images(look, look);
-    }
-}
+void ThemeRoom::ItemChosen(SideMembers /*side*/, int id, int item_number) { applyOnCharacter(id, item_number, true); }
 
 void ThemeRoom::show_makeup_BottomPanel(float t) {
     if (!makeup_BottomPanel) return;

@@ -40,7 +40,8 @@ bool ThemeRoom::ViewButtonTapped() {
     if (!to_makeup && !AcceptsButtonTap(DressButton.get())) return false;
     TapEffect(to_makeup ? MakeupButton.get() : DressButton.get(), true);
     HoldTouchOFF(kViewSwitch);
-    // (A locked try-on of the selected category is taken back here once items are applied.)
+    // A locked try-on of the category selected on the side being left is taken back first.
+    setApplyItemDefault(SelectedCategoryId);
     if (to_makeup) {
         showMakeupView();
         SelectedCategoryId = room::kMakeupIdBase + selected_position(makeup_SidePanelThumbs);

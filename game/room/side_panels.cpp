@@ -107,7 +107,8 @@ void ThemeRoom::CategoryThumbPressed(SideMembers side, eng::Button* sender, eng:
             ShowLockedCategoryBubble(side, id);
             return;
         }
-        // (Taking back a locked try-on of the category selected before comes with applying items.)
+        // A locked try-on of the category selected so far is taken back first.
+        setApplyItemDefault(SelectedCategoryId);
         for (int j = 0; j < n; ++j) {
             eng::Button& thumb = *(*side.thumbs)[static_cast<std::size_t>(j)];
             set_look(thumb, isMainPanelUnlocked(id_base + j) ? kThumb : kThumbLocked);

@@ -60,6 +60,11 @@ bool ThemeRoom::init() {
     create_makeup_BottomPanel();
     makeup_SidePanelLayer->run_action(act::move_to(0, {600, 0}));
     hide_makeup_BottomPanel(0);
+    // The notice runs on the background, not on the room, whose touch lock would end it.
+    eng::NodeRef<ThemeRoom> self(this);
+    RoomBg->run_action(act::seq(act::delay(1.0), act::call([self] {
+        if (ThemeRoom* room = self.get()) room->ShowNewCategoryNotice();
+    })));
 
     // Every flag, not only the rows and columns of this theme: an id a theme uses (Indian
     // makeup runs to 20) must not keep a flag from an earlier visit of another room.

@@ -12,7 +12,7 @@
 // (locked until 2.0 s), the entrance at 0.5 s, the category level locks, the side panels and
 // item strips (the makeup side moved out of sight, so the room opens on the dress side), every
 // ViewItemApply flag cleared, the scale of a scene root, and the listeners on the next frame.
-// The new-category notice joins init at its step when it is built.
+// The new-category notice runs 1 s after entry, on the background.
 //
 // Touch lock. The room takes a tap only while it runs no action of its own: DisableTouch runs a
 // 1 s delay repeated without end on the room, EnableTouch stops every action of the room (not
@@ -31,6 +31,7 @@
 // flag are declared here too, empty until their code sets them; code of other parts of the
 // room (panels, contest, input) adds its methods to this class in files of its own.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +168,27 @@ public:
     // priced with the item's stored price, the preview button dimmed. Nothing when one is open.
     void OpenUnlockScreen(int ItemCategoryId, int index);
 
+    // ---- applying items (apply_items.cpp) ----
+    // Puts item itemNumber - 1 of the category on the model: selects its thumb, records in
+    // ViewItemApply whether an owned item other than None is applied, tags the layer on the
+    // categories the contest scores, and either resets the category (None) or flies a copy of
+    // the item from the finger onto the model and finishes with sparkle, sound, praise and the
+    // item's picture 0.2 s later. An item not owned is tried on all the same and dims the
+    // preview button (a locked try-on). Nothing happens while an item unlock screen is open,
+    // nor for a category or item the running room does not have (logged).
+    // Each category has at most one pending finish: a new press, None or a reset stops it.
+    void applyOnCharacter(int ItemCategoryId, int itemNumber, bool fromPress);
+    // Takes a locked try-on back: with the preview button dimmed, the category returns to its
+    // None thumb, its default look and tag 0, and the preview button to full opacity.
+    void setApplyItemDefault(int ItemCategoryId);
+    // The room's new-category notice (new_category_notice.cpp), run 1 s after entry: shows the
+    // pending level-unlocked category's icon in an ItemUnlockPopup and clears the pending index.
+    void ShowNewCategoryNotice();
+    // One count of the lipstick daily task per room object.
+    bool LipstickCounted = false;
+    static constexpr std::uint8_t kLockedTryOnOpacity = 100;  // the preview button's during a try-on
+    static constexpr float kFlyInTime = 0.2f;
+
     // The layer sprite of a category, nullptr when the theme has none.
     [[nodiscard]] eng::Sprite* CharacterLayer(int category_id) const;
 
@@ -279,11 +301,28 @@ private:
     // The makeup or dress button took the tap (and switched the side).
     bool ViewButtonTapped();
     void SwitchView(bool makeup, float t);
+
+    // Applying items (apply_items.cpp).
+    [[nodiscard]] std::vector<std::shared_ptr<eng::Button>>* ThumbsOf(int id);
+    [[nodiscard]] eng::ScrollView* StripOf(int id);
+    void RestorePreviewButton();
+    void ResetPairPartner(int id);
+    void StartFlyIn(const room::CategoryRecord& category, eng::Sprite& layer, int index);
+    void FinishFlyIn(int id, int index);
+    void CancelFlyIn(int id);
     [[nodiscard]] std::string LevelKey(const char* what, int id) const;
     [[nodiscard]] int LevelLockedId(room::LevelLock lock) const;
 
     const room::ThemeRecord& theme_;
     eng::TimerHandle pending_enable_;  // the EnableTouch a hold has scheduled
+    // Per category id (ids stay below kViewItemApplySize): the fly-in copy whose finish is
+    // pending, and the delayed hide of a garment the exclusive pair took off.
+    struct PendingFlyIn {
+        eng::NodeRef<eng::Sprite> copy;
+        eng::ActionHandle action;
+    };
+    std::array<PendingFlyIn, 40> pending_fly_in_{};
+    std::array<eng::ActionHandle, 40> pending_pair_hide_{};
 };
 
 // A new scene holding the room at z 0. A room whose set-up failed (nullptr) gives nullptr and
