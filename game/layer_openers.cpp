@@ -17,6 +17,7 @@
 #include "game/dialogs/level_fail.h"
 #include "game/dialogs/level_up.h"
 #include "game/dialogs/setting_popup.h"
+#include "game/room/item_unlock_popup.h"
 #include "game/screens/avtar_screen.h"
 #include "game/screens/country_unlock_popup.h"
 #include "game/screens/level_change_popup.h"
@@ -47,6 +48,16 @@ bool AddFreeDiamondOffer(eng::Node& root) {
     return true;
 }
 
+// The new-category notice as a room shows it, here with the Purse's icon (the first category
+// the level locks open on the dress side).
+bool AddItemUnlockPopup(eng::Node& root) {
+    auto popup = ItemUnlockPopup::create();
+    if (!popup) return false;
+    root.add_child(popup, kLayerZ);
+    popup->ItemChange("C_D_M_Purse.png");
+    return true;
+}
+
 constexpr std::array kLayerOpeners = {
     LayerOpenerRow{"SettingPopup", &AddLayer<SettingPopup>},
     LayerOpenerRow{"PlayerMatchScreen", &AddLayer<PlayerMatchScreen>},
@@ -71,6 +82,8 @@ constexpr std::array kLayerOpeners = {
     LayerOpenerRow{"LevelFail", &AddLayer<LevelFail>},
     LayerOpenerRow{"LevelUp", &AddLayer<LevelUp>},
     LayerOpenerRow{"ChestRoom", &AddLayer<ChestRoom>},
+    // The rooms' new-category notice.
+    LayerOpenerRow{"ItemUnlockPopup", &AddItemUnlockPopup},
 };
 
 }  // namespace
