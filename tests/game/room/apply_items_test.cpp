@@ -10,6 +10,7 @@
 #include "engine/graphics/particle_system.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/scroll_view.h"
+#include "game/room/unlock_screen.h"
 #include "game/shell/store.h"
 #include "room_fixture.h"
 
@@ -159,8 +160,20 @@ TEST_F(ApplyItems, ALockedTryOnShowsDimsThePreviewAndIsTakenBackOnASwitch) {
     run(0.3);
     EXPECT_EQ(file_of(dress), "B_D_Dress_" + std::to_string(locked) + ".png") << "tried on all the same";
 
-    // An owned item of the same category ends the try-on.
+    ASSERT_NE(r->child_by_tag(UnlockScreen::kTag), nullptr) << "the item unlock screen opened at z 9";
+    EXPECT_EQ(r->child_by_tag(UnlockScreen::kTag)->local_z(), 9);
+
+    // While the unlock screen is open a press changes nothing and makes no sound.
     const int owned = item(*r, 0, true);
+    audio_->clear();
+    press(*r, 0, owned);
+    EXPECT_EQ(effects("tap_sound.mp3"), 0);
+    EXPECT_EQ(dress->tag(), locked);
+
+    // Closed by a tap beside it, the try-on stays; an owned item of the category then ends it.
+    engine().tap({100, 1050});
+    ASSERT_EQ(r->child_by_tag(UnlockScreen::kTag), nullptr);
+    EXPECT_EQ(r->PreviewButton->opacity(), ThemeRoom::kLockedTryOnOpacity);
     press(*r, 0, owned);
     EXPECT_EQ(r->PreviewButton->opacity(), 255);
     EXPECT_TRUE(ViewItemApply[0][0]);
@@ -301,7 +314,7 @@ TEST_F(ApplyItems, NothingHappensForAnOpenUnlockScreenOrAForeignCategory) {
     EXPECT_EQ(effects("tap_sound.mp3"), 0);
     EXPECT_TRUE(log.contains("has no category 6"));
 
-    r->add_child(eng::Node::create(), 9, ThemeRoom::kUnlockScreenTag);
+    r->add_child(eng::Node::create(), 9, UnlockScreen::kTag);
     press(*r, 0, item(*r, 0, true));
     EXPECT_EQ(effects("tap_sound.mp3"), 0);
     EXPECT_FALSE(ViewItemApply[0][0]);
