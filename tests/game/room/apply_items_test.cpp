@@ -198,6 +198,20 @@ TEST_F(ApplyItems, ALockedTryOnShowsDimsThePreviewAndIsTakenBackOnASwitch) {
     EXPECT_TRUE(ViewItemApply[0][0]) << "the dress stays on";
 }
 
+TEST_F(ApplyItems, ASideSwitchTakesALockedTryOnBack) {
+    ThemeRoom* r = ready(4);
+    eng::Sprite* dress = r->CharacterLayer(0);
+    press(*r, 0, item(*r, 0, false));
+    run(0.3);
+    engine().tap({100, 1050});  // closes the unlock screen, the try-on stays
+    ASSERT_EQ(r->child_by_tag(UnlockScreen::kTag), nullptr);
+    tap_node(*r->MakeupButton);
+    EXPECT_EQ(file_of(dress), "B_D_Dress_0.png");
+    EXPECT_EQ(dress->tag(), 0);
+    EXPECT_EQ(r->PreviewButton->opacity(), 255);
+    EXPECT_EQ(r->SelectedCategoryId, 10);
+}
+
 TEST_F(ApplyItems, AResetDuringTheFlyInStopsItsFinish) {
     ThemeRoom* r = ready(4);
     eng::Sprite* dress = r->CharacterLayer(0);
