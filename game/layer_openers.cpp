@@ -94,6 +94,8 @@ const LayerOpenerRow* FindLayerOpener(std::string_view name) {
     return nullptr;
 }
 
+std::span<const LayerOpenerRow> LayerOpenerRows() { return kLayerOpeners; }
+
 std::string LayerOpenerNames() {
     std::string names;
     for (const LayerOpenerRow& row : kLayerOpeners) {

@@ -4,6 +4,7 @@
 // button, a map building) is not built yet or is many taps away. The table itself lives at the
 // game's top (game/layer_openers.cpp), beside the scene-target table: a new screen is one row.
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ struct LayerOpenerRow {
 
 // The row of `name` (exact, case-sensitive), or nullptr.
 [[nodiscard]] const LayerOpenerRow* FindLayerOpener(std::string_view name);
+// Every row, in table order (the soak picks from them).
+[[nodiscard]] std::span<const LayerOpenerRow> LayerOpenerRows();
 // Every row's name, in table order, separated by ", " (for error messages).
 [[nodiscard]] std::string LayerOpenerNames();
 // Opens `name` on the running scene's root layer (its first child). An empty result is

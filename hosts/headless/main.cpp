@@ -121,7 +121,15 @@ int main(int argc, char** argv) {
     if (monkey_seed) {
         hosts::install_crash_handler();
         if (!verbose) options.say = [](const std::string&) {};
-        if (auto failure = hosts::run_monkey(*monkey_seed, events, make_session, verbose)) {
+        const auto report = hosts::run_monkey(*monkey_seed, events, make_session, verbose);
+        auto joined = [](const std::set<std::string>& names) {
+            std::string out;
+            for (const auto& name : names) out += (out.empty() ? "" : " ") + name;
+            return out.empty() ? std::string("-") : out;
+        };
+        std::printf("monkey: seed %u visited roots: %s\n", *monkey_seed, joined(report.roots).c_str());
+        std::printf("monkey: seed %u visited layers: %s\n", *monkey_seed, joined(report.layers).c_str());
+        if (const auto& failure = report.failure) {
             std::printf("monkey: seed %u, event %d: %s\n", failure->seed, failure->event, failure->message.c_str());
             return 1;
         }

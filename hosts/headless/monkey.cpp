@@ -16,6 +16,11 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/edit_box.h"
 #include "engine/widgets/slider.h"
+#include "game/layer_openers.h"
+#include "game/room/theme_room.h"
+#include "game/shell/currency.h"
+#include "game/shell/loading_screen.h"
+#include "game/shell/touch_lock.h"
 #include "hosts/common/dumps.h"
 #include "hosts/common/session.h"
 
@@ -86,7 +91,7 @@ constexpr std::array kBogusKeys{"IsInstallFirst", "", "UDDiamond", "oneDayVideo"
 
 enum class Event {
     tap_target, tap_anywhere, drag, back, reward, bogus_reward, reward_interstitial, pause_resume,
-    background_foreground, rect, internet, photo, alert, long_wait, render, close_ad,
+    background_foreground, rect, internet, photo, alert, long_wait, render, close_ad, open_layer, enter_room,
 };
 struct Weighted {
     Event event;
@@ -99,6 +104,8 @@ constexpr std::array kEvents{
     Weighted{Event::background_foreground, 3}, Weighted{Event::rect, 2}, Weighted{Event::internet, 2},
     Weighted{Event::photo, 2},      Weighted{Event::alert, 6},        Weighted{Event::long_wait, 5},
     Weighted{Event::render, 2},     Weighted{Event::close_ad, 2},
+    // Shortcuts a script has, to reach screens whose way in is many taps long.
+    Weighted{Event::open_layer, 3}, Weighted{Event::enter_room, 2},
 };
 
 class Monkey {
@@ -231,6 +238,17 @@ public:
                 say("close the ad");
                 host.close_card();
                 break;
+            case Event::open_layer: {  // as `open NAME`: any screen or dialog, on whatever is running
+                const auto rows = LayerOpenerRows();
+                const LayerOpenerRow& row = rows[static_cast<std::size_t>(pick(0, static_cast<int>(rows.size()) - 1))];
+                say("open a layer");
+                if (engine) (void)OpenLayerByName(engine->running_scene(), row.name);
+                break;
+            }
+            case Event::enter_room:  // as `room N`: the way the match screens enter a theme room
+                say("enter a room");
+                if (engine) LoadingScreen::RedirectView(pick(1, 5), true);
+                break;
             case Event::render:  // the picture of whatever state the game is in, small to stay quick
                 say("render the frame");
                 if (engine) (void)eng::render_scene(*engine, 160, 284);
@@ -246,31 +264,117 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The country whose level range holds `level`; past the last range, the last country.
+int CountryOfLevel(int level) {
+    for (int country = 1; country <= 11; ++country)
+        if (level <= getCountryBunch(country)) return country;
+    return 11;
+}
+
+// The layers a player's touches go to. Each ignores touches while locked or paused.
+std::optional<bool> input_layer_locked(const eng::Node& node) {
+    if (const auto* lock = dynamic_cast<const TouchLockLayer*>(&node)) return lock->IsTouchLocked() || lock->paused();
+    if (const auto* room = dynamic_cast<const ThemeRoom*>(&node)) return room->IsHeld() || room->paused();
+    return std::nullopt;
+}
+
+// Whether the tree has visible input layers and all of them are locked.
+void scan_input_layers(const eng::Node& node, bool& any, bool& all_locked) {
+    if (!node.visible()) return;
+    if (const auto locked = input_layer_locked(node)) {
+        any = true;
+        all_locked = all_locked && *locked;
+    }
+    for (const auto& child : node.children()) scan_input_layers(*child, any, all_locked);
+}
+
+// The game's own layers in the tree below the root (kinds other than the engine's plain one).
+void collect_layers(const eng::Node& node, std::set<std::string>& into) {
+    for (const auto& child : node.children()) {
+        if (dynamic_cast<const eng::Layer*>(child.get()) && std::string_view(child->kind()) != "Layer")
+            into.insert(child->kind());
+        collect_layers(*child, into);
+    }
+}
+
+void note_screens(const eng::Engine* engine, MonkeyReport& report) {
+    const eng::Scene* scene = engine ? engine->running_scene() : nullptr;
+    if (!scene || scene->children().empty()) return;
+    const eng::Node& root = *scene->children().front();
+    report.roots.insert(root.kind());
+    collect_layers(root, report.layers);
+}
+
+}  // namespace
+
 std::optional<std::string> check_invariants(const eng::Engine* engine, const eng::KeyValueStore& store) {
     if (!engine || !engine->running_scene()) return "no running scene";
     for (const char* key : {"UDDiamond", "UDKey"})
         if (const int v = store.get_int(key); v < 0) return std::string(key) + " is negative: " + std::to_string(v);
     if (!store.get_bool("IsInstallFirst")) return std::nullopt;
-    if (const int level = store.get_int("UDUnlockLevel"); level < 1)
-        return "UDUnlockLevel below 1: " + std::to_string(level);
-    if (const int country = store.get_int("RunningCountry"); country < 1 || country > 11)
-        return "RunningCountry outside 1..11: " + std::to_string(country);
+    const int level = store.get_int("UDUnlockLevel");
+    if (level < 1) return "UDUnlockLevel below 1: " + std::to_string(level);
+    const int country = store.get_int("RunningCountry");
+    if (country < 1 || country > 11) return "RunningCountry outside 1..11: " + std::to_string(country);
+    if (const int expected = CountryOfLevel(level); country != expected)
+        return "RunningCountry " + std::to_string(country) + " at UDUnlockLevel " + std::to_string(level) +
+               " (that level is in country " + std::to_string(expected) + ")";
     return std::nullopt;
 }
 
-std::optional<MonkeyFailure> run_monkey(std::uint32_t seed, int events,
-                                        const std::function<std::unique_ptr<Session>()>& relaunch, bool verbose) {
+std::optional<std::string> RuleWatch::check(const eng::Engine* engine, const eng::KeyValueStore& store, double now) {
+    if (store.get_bool("IsInstallFirst")) {
+        const int level = store.get_int("UDUnlockLevel");
+        if (level < highest_level_)
+            return "UDUnlockLevel went down from " + std::to_string(highest_level_) + " to " + std::to_string(level);
+        highest_level_ = level;
+    }
+    const eng::Scene* scene = engine ? engine->running_scene() : nullptr;
+    bool any = false, all_locked = true;
+    if (scene) scan_input_layers(*scene, any, all_locked);
+    if (!scene || scene != scene_ || !any || !all_locked) {
+        scene_ = scene;
+        stuck_since_ = any && all_locked ? now : -1;
+        return std::nullopt;
+    }
+    if (stuck_since_ < 0) stuck_since_ = now;
+    if (now - stuck_since_ > kStuckSeconds) {
+        const char* root = scene->children().empty() ? "an empty scene" : scene->children().front()->kind();
+        return std::string("stuck: every input layer of ") + root + " locked for " +
+               std::to_string(static_cast<int>(now - stuck_since_)) + " s";
+    }
+    return std::nullopt;
+}
+
+void RuleWatch::relaunched() {
+    scene_ = nullptr;
+    stuck_since_ = -1;
+}
+
+MonkeyReport run_monkey(std::uint32_t seed, int events, const std::function<std::unique_ptr<Session>()>& relaunch,
+                        bool verbose) {
     g_seed = static_cast<std::sig_atomic_t>(seed);
     g_event = 0;
     g_active = 1;
     Monkey monkey(seed, verbose);
+    RuleWatch watch;
+    MonkeyReport report;
     auto session = relaunch();
     session->frames(2);
-    auto failed = [&](int event, std::string message) {
-        g_active = 0;
-        return MonkeyFailure{seed, event, std::move(message)};
+    auto check = [&](int event) {
+        const eng::KeyValueStore& store = *session->services().store;
+        auto broken = check_invariants(session->engine(), store);
+        if (!broken) broken = watch.check(session->engine(), store, session->host_time());
+        note_screens(session->engine(), report);
+        if (broken) {
+            g_active = 0;
+            report.failure = MonkeyFailure{seed, event, std::move(*broken)};
+        }
+        return !broken;
     };
-    if (auto broken = check_invariants(session->engine(), *session->services().store)) return failed(0, *broken);
+    if (!check(0)) return report;
     for (int e = 1; e <= events; ++e) {
         g_event = e;
         monkey.play(*session);
@@ -279,11 +383,12 @@ std::optional<MonkeyFailure> run_monkey(std::uint32_t seed, int events,
             session.reset();
             session = relaunch();
             session->frames(2);
+            watch.relaunched();
         }
-        if (auto broken = check_invariants(session->engine(), *session->services().store)) return failed(e, *broken);
+        if (!check(e)) return report;
     }
     g_active = 0;
-    return std::nullopt;
+    return report;
 }
 
 void install_crash_handler() {
