@@ -1,0 +1,7 @@
+if(TARGET headless_runner)
+  add_project_bench(bench_session SOURCES ${CMAKE_CURRENT_LIST_DIR}/session_bench.cpp LIBS headless_runner)
+  target_compile_definitions(bench_session PRIVATE BENCH_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(TARGET art_pack)
+    add_dependencies(bench_session art_pack)
+  endif()
+endif()
