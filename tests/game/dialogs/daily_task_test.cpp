@@ -23,16 +23,6 @@ TEST_F(DailyTaskTest, CountersCountPastTheirTargetAndSurviveARestart) {
     EXPECT_EQ(DailyTask::Count(WinGames), 0) << "never written";
 }
 
-TEST_F(DailyTaskTest, WinStreakFallsToZeroOnALossAndCountsAgain) {
-    // win, loss, win: the counter is 1; a loss on 0 stays 0.
-    DailyTask::NULLDailyC(WinStreak);
-    EXPECT_EQ(getUDint("DCTask5"), 0);
-    DailyTask::INCDailyC(WinStreak, 1);
-    DailyTask::NULLDailyC(WinStreak);
-    DailyTask::INCDailyC(WinStreak, 1);
-    EXPECT_EQ(DailyTask::Count(WinStreak), 1);
-}
-
 // Each task id, by its name, finds its own row, and counting that task to its target moves
 // that task's counter alone: the table, the ids and the counters cannot drift apart.
 TEST_F(DailyTaskTest, TaskTableHoldsTextsTargetsAndRewards) {

@@ -263,6 +263,26 @@ TEST_F(ResultTest, LossPaysTwentyFiveAndBreaksTheStreak) {
     EXPECT_FALSE(getUDbool("ComFromComplete"));
 }
 
+// The streak through the results themselves: win, loss, loss, win leaves 1; a loss on 0 stays 0.
+TEST_F(ResultTest, WinStreakFallsToZeroOnALossAndCountsAgain) {
+    at_level(5, 2);
+    const struct {
+        bool win;
+        int streak;
+    } steps[] = {{true, 1}, {true, 2}, {false, 0}, {false, 0}, {true, 1}};
+    for (const auto& step : steps) {
+        std::shared_ptr<ContestResult> result;
+        if (step.win)
+            result = open<LevelComplete>();
+        else
+            result = open<LevelFail>();
+        EXPECT_EQ(DailyTask::Count(WinStreak), step.streak);
+        result->remove_from_parent();
+        engine().frame();
+    }
+    EXPECT_EQ(DailyTask::Count(CompleteGames), 5);
+}
+
 TEST_F(ResultTest, LevelUpShowsTheOldThenTheNewLevelAndLeaves) {
     WhichLevel = 2;
     auto popup = LevelUp::create();
