@@ -35,13 +35,9 @@ bool NotFullyDressed::init() {
 }
 
 void NotFullyDressed::Start_Effect() {
-    backdrop_->set_opacity(0);
-    PopupEffect(0.0f, panel_.get(), 1, 1);
-    PopupEffect(0.2f, title_.get(), 1, 1);
-    PopupEffect(0.4f, message_.get(), 1, 1);
-    PopupEffect(0.6f, done_.get(), 1, 1);
-    backdrop_->run_action(act::seq(act::fade_in(kFadeSeconds), act::call([this] { PauseGame(); })));
-    PlaySound("pop up open.mp3", false);
+    PopInParts(backdrop_.get(), kFadeSeconds,
+               {{panel_.get(), 0.0f}, {title_.get(), 0.2f}, {message_.get(), 0.4f}, {done_.get(), 0.6f}},
+               [this] { PauseGame(); });
 }
 
 void NotFullyDressed::onTouchEnded(eng::Vec2 location) {

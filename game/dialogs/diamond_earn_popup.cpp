@@ -75,13 +75,8 @@ void DiamondEarnPopup::ChangePopup(int mode) {
 }
 
 void DiamondEarnPopup::Start_Effect() {
-    backdrop_->set_opacity(0);
-    PopupEffect(0.0f, panel_.get(), 1, 1);
-    PopupEffect(0.2f, title_.get(), 1, 1);
-    PopupEffect(0.4f, video_.get(), 1, 1);
-    PopupEffect(2.9f, no_thanks_.get(), 1, 1);
-    backdrop_->run_action(act::fade_in(2.9));
-    PlaySound("pop up open.mp3", false);
+    PopInParts(backdrop_.get(), 2.9,
+               {{panel_.get(), 0.0f}, {title_.get(), 0.2f}, {video_.get(), 0.4f}, {no_thanks_.get(), 2.9f}});
 }
 
 void DiamondEarnPopup::onTouchEnded(eng::Vec2 location) {

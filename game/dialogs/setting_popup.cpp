@@ -64,15 +64,14 @@ std::shared_ptr<eng::Slider> SettingPopup::makeSlider(eng::Vec2 position, float 
 }
 
 void SettingPopup::Start_Effect() {
-    backdrop_->set_opacity(0);
-    PopupEffect(0.0f, panel_.get(), 1, 1);
-    PopupEffect(0.2f, title_.get(), 1, 1);
-    PopupEffect(0.4f, sound_.get(), 1, 1);
-    PopupEffect(0.6f, music_.get(), 1, 1);
-    PopupEffect(0.8f, rate_.get(), 1, 1);
-    PopupEffect(1.2f, close_.get(), 1, 1);
-    backdrop_->run_action(act::seq(act::fade_in(kFadeSeconds), act::call([this] { PauseGame(); })));
-    PlaySound("pop up open.mp3", false);
+    PopInParts(backdrop_.get(), kFadeSeconds,
+               {{panel_.get(), 0.0f},
+                {title_.get(), 0.2f},
+                {sound_.get(), 0.4f},
+                {music_.get(), 0.6f},
+                {rate_.get(), 0.8f},
+                {close_.get(), 1.2f}},
+               [this] { PauseGame(); });
 }
 
 void SettingPopup::onSoundChanged(int percent) {

@@ -114,14 +114,12 @@ void SpinPopup::buildWheel() {
 }
 
 void SpinPopup::Start_Effect() {
-    backdrop_->set_opacity(0);
-    PopupEffect(0.0f, panel_.get(), 1, 1);
-    PopupEffect(0.2f, header_.get(), 1, 1);
-    PopupEffect(0.4f, spin_.get(), 1, 1);
-    PopupEffect(0.4f, video_.get(), 1, 1);
-    PopupEffect(3.1f, no_thanks_.get(), 1, 1);
-    backdrop_->run_action(act::fade_in(3.1));
-    PlaySound("pop up open.mp3", false);
+    PopInParts(backdrop_.get(), 3.1,
+               {{panel_.get(), 0.0f},
+                {header_.get(), 0.2f},
+                {spin_.get(), 0.4f},
+                {video_.get(), 0.4f},
+                {no_thanks_.get(), 3.1f}});
 }
 
 void SpinPopup::checkFreeSpin() {

@@ -104,13 +104,7 @@ void AvtarScreen::showFrame(int index) {
 }
 
 void AvtarScreen::Start_Effect() {
-    backdrop_->set_opacity(0);
-    backdrop_->run_action(act::fade_in(0.6));
-    PopupEffect(0.0f, panel_.get(), 1, 1);
-    PopupEffect(0.2f, title_.get(), 1, 1);
-    PopupEffect(0.4f, grid_.get(), 1, 1);
-    PopupEffect(0.6f, done_.get(), 1, 1);
-    PlaySound("pop up open.mp3", false);
+    PopInParts(backdrop_.get(), 0.6, {{panel_.get(), 0.0f}, {title_.get(), 0.2f}, {grid_.get(), 0.4f}, {done_.get(), 0.6f}});
 }
 
 void AvtarScreen::PanelThumbPressed(eng::Button* sender, eng::TouchPhase phase) {

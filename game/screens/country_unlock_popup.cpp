@@ -52,16 +52,15 @@ bool CountryUnlockPopup::init() {
 }
 
 void CountryUnlockPopup::Start_Effect() {
-    backdrop_->set_opacity(0);
-    PopupEffect(0.0f, panel_.get(), 1, 1);
-    PopupEffect(0.2f, title_.get(), 1, 1);
-    PopupEffect(0.4f, flag_.get(), 1, 1);
-    PopupEffect(0.6f, greeting_.get(), 1, 1);
-    PopupEffect(0.8f, message_.get(), 1, 1);
-    PopupEffect(1.0f, done_.get(), 1, 1);
-    backdrop_->run_action(act::seq(act::fade_in(kFadeSeconds), act::call([this] { Pay(); })));
+    PopInParts(backdrop_.get(), kFadeSeconds,
+               {{panel_.get(), 0.0f},
+                {title_.get(), 0.2f},
+                {flag_.get(), 0.4f},
+                {greeting_.get(), 0.6f},
+                {message_.get(), 0.8f},
+                {done_.get(), 1.0f}},
+               [this] { Pay(); });
     TouchMethod(kLockSeconds);
-    PlaySound("pop up open.mp3", false);
 }
 
 void CountryUnlockPopup::Pay() {

@@ -1,5 +1,7 @@
 #include "game/screens/level_change_popup.h"
 
+#include <array>
+
 #include "engine/core/actions.h"
 #include "engine/core/log.h"
 #include "engine/graphics/frame_animation.h"
@@ -69,13 +71,14 @@ void LevelChangePopup::setUpMarks() {
 }
 
 void LevelChangePopup::Start_Effect() {
-    backdrop_->set_opacity(0);
-    PopupEffect(0.0f, panel_.get(), 1, 1);
-    PopupEffect(0.2f, title_.get(), 1, 1);
-    for (int i = 0; i < kThemes; ++i) PopupEffect(0.6f + 0.2f * i, buttons_[static_cast<std::size_t>(i)].get(), 1, 1);
-    PopupEffect(1.6f, close_.get(), kCloseScale, kCloseScale);
-    backdrop_->run_action(act::fade_in(1.6));
-    PlaySound("pop up open.mp3", false);
+    // The panel and title, the theme buttons from 0.6 s at 0.2 s steps, then the smaller close.
+    std::array<PopInPart, 2 + kThemes + 1> parts{};
+    parts[0] = {panel_.get(), 0.0f};
+    parts[1] = {title_.get(), 0.2f};
+    for (int i = 0; i < kThemes; ++i)
+        parts[static_cast<std::size_t>(2 + i)] = {buttons_[static_cast<std::size_t>(i)].get(), 0.6f + 0.2f * i};
+    parts.back() = {close_.get(), 1.6f, kCloseScale};
+    PopInParts(backdrop_.get(), 1.6, parts);
 }
 
 eng::Sprite* LevelChangePopup::ThemeButton(int i) const {

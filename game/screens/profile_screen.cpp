@@ -96,17 +96,15 @@ std::shared_ptr<eng::Sprite> ProfileScreen::addRow(float x, float y, const char*
 }
 
 void ProfileScreen::Start_Effect() {
-    backdrop_->set_opacity(0);
-    backdrop_->run_action(act::fade_in(1.4));
-    PopupEffect(0.0f, panel_.get(), 1, 1);
-    PopupEffect(0.2f, title_.get(), 1, 1);
-    PopupEffect(0.4f, avatar_.get(), 1, 1);
-    PopupEffect(0.6f, name_panel_.get(), 1, 1);
-    PopupEffect(0.8f, games_row_.get(), 1, 1);
-    PopupEffect(1.0f, wins_row_.get(), 1, 1);
-    PopupEffect(1.2f, high_score_row_.get(), 1, 1);
-    PopupEffect(1.4f, close_.get(), 1, 1);
-    PlaySound("pop up open.mp3", false);
+    PopInParts(backdrop_.get(), 1.4,
+               {{panel_.get(), 0.0f},
+                {title_.get(), 0.2f},
+                {avatar_.get(), 0.4f},
+                {name_panel_.get(), 0.6f},
+                {games_row_.get(), 0.8f},
+                {wins_row_.get(), 1.0f},
+                {high_score_row_.get(), 1.2f},
+                {close_.get(), 1.4f}});
 }
 
 void ProfileScreen::onTouchEnded(eng::Vec2 location) {

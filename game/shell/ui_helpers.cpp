@@ -85,6 +85,19 @@ void PopupEffect(float delay, eng::Node* node, float sx, float sy) {
     node->run_action(eng::act::seq(eng::act::delay(delay), eng::act::ease_back_out(eng::act::scale_to(0.2, sx, sy))));
 }
 
+void PopInParts(eng::Node* backdrop, double fade_seconds, std::span<const PopInPart> parts,
+                std::function<void()> after_fade) {
+    if (backdrop) backdrop->set_opacity(0);
+    for (const PopInPart& part : parts) PopupEffect(part.delay, part.node, part.scale, part.scale);
+    if (backdrop) {
+        if (after_fade)
+            backdrop->run_action(eng::act::seq(eng::act::fade_in(fade_seconds), eng::act::call(std::move(after_fade))));
+        else
+            backdrop->run_action(eng::act::fade_in(fade_seconds));
+    }
+    PlaySound("pop up open.mp3", false);
+}
+
 void AdjustScale(eng::Node* node, float size) {
     if (!node) return;
     const eng::Size content = node->content_size();

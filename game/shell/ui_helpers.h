@@ -4,8 +4,12 @@
 // popup's parts, fitting a picture to a size, the praise voice, and the cost-badge sprite.
 // Engine thread only. Sound effects play at pitch 1, pan 0, gain 1: loudness is the effects
 // volume alone, and muting is a volume of 0.
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "engine/core/types.h"
 #include "engine/graphics/sprite.h"
@@ -48,6 +52,25 @@ std::shared_ptr<eng::Label> createLabel(eng::Node* parent, const std::string& te
 
 // Scale 0 now; after `delay` seconds, to (sx, sy) in 0.2 s with a back-out ease.
 void PopupEffect(float delay, eng::Node* node, float sx, float sy);
+
+// One part of a popup's entrance: it pops to `scale` (both axes) after `delay` seconds.
+struct PopInPart {
+    eng::Node* node;
+    float delay;
+    float scale = 1.0f;
+};
+
+// The entrance most popups share. The backdrop goes to opacity 0 and fades in over
+// `fade_seconds`; each part gets PopupEffect(delay, node, scale, scale), in the order given;
+// "pop up open.mp3" plays once. A non-empty `after_fade` runs on the backdrop once it is fully
+// in (a pausing dialog passes PauseGame there), so it never runs if the backdrop goes first.
+// All of it starts now: nothing waits for the caller. A null backdrop or part is skipped.
+void PopInParts(eng::Node* backdrop, double fade_seconds, std::span<const PopInPart> parts,
+                std::function<void()> after_fade = {});
+inline void PopInParts(eng::Node* backdrop, double fade_seconds, std::initializer_list<PopInPart> parts,
+                       std::function<void()> after_fade = {}) {
+    PopInParts(backdrop, fade_seconds, std::span<const PopInPart>(parts.begin(), parts.size()), std::move(after_fade));
+}
 
 // Uniform scale = size / the larger of the content width and height, each truncated to whole
 // points. A node whose larger side truncates to 0 or less keeps its scale (logged).
