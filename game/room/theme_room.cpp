@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kEnableTouchKey = "ThemeRoom.EnableTouch";
 
 // A uniform number in the record's background range from the engine's shared twister.
 int draw_background_number(const room::ThemeRecord& theme) {
@@ -141,22 +140,13 @@ void ThemeRoom::CharacterEntry(float t) {
     })));
 }
 
-void ThemeRoom::DisableTouch() { run_action(eng::act::repeat(eng::act::delay(kLockStep), kLockSteps)); }
+void ThemeRoom::DisableTouch() { touch_lock_.Disable(*this); }
 
-void ThemeRoom::EnableTouch() {
-    unschedule(pending_enable_);
-    stop_all_actions();
-}
+void ThemeRoom::EnableTouch() { touch_lock_.Enable(*this); }
 
-void ThemeRoom::HoldTouchOFF(float t) {
-    DisableTouch();
-    // The handle of a pending unlock that has fired or been dropped matches nothing, so
-    // stopping it here is harmless; the new unlock counts from now.
-    unschedule(pending_enable_);
-    pending_enable_ = schedule_once([this](float) { EnableTouch(); }, t, kEnableTouchKey);
-}
+void ThemeRoom::HoldTouchOFF(float t) { touch_lock_.Hold(*this, t, [this] { EnableTouch(); }); }
 
-bool ThemeRoom::HasPendingEnableTouch() const { return is_scheduled(pending_enable_); }
+bool ThemeRoom::HasPendingEnableTouch() const { return touch_lock_.Pending(*this); }
 
 void ThemeRoom::setTouchRegister() {
     eng::TouchListener touches;

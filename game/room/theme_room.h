@@ -40,6 +40,7 @@
 #include "engine/core/node.h"
 #include "engine/core/types.h"
 #include "game/contest/after_result.h"
+#include "game/room/room_touch_lock.h"
 #include "game/room/theme_table.h"
 #include "game/shell/top_panel.h"
 
@@ -268,8 +269,8 @@ public:
 
     static constexpr float kEntranceLock = 2.0f;
     static constexpr float kEntryDelay = 0.5f;
-    static constexpr double kLockStep = 1.0;
-    static constexpr std::uint32_t kLockSteps = 4294967295u;
+    static constexpr double kLockStep = RoomTouchLock::kStep;
+    static constexpr std::uint32_t kLockSteps = RoomTouchLock::kSteps;
 
 private:
     // The members of one side, so that each panel is built and pressed by one piece of code.
@@ -314,7 +315,7 @@ private:
     [[nodiscard]] int LevelLockedId(room::LevelLock lock) const;
 
     const room::ThemeRecord& theme_;
-    eng::TimerHandle pending_enable_;  // the EnableTouch a hold has scheduled
+    RoomTouchLock touch_lock_{"ThemeRoom.EnableTouch"};
     // Per category id (ids stay below kViewItemApplySize): the fly-in copy whose finish is
     // pending, and the delayed hide of a garment the exclusive pair took off.
     struct PendingFlyIn {

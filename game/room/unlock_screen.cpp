@@ -23,10 +23,7 @@ namespace {
 namespace act = eng::act;
 
 constexpr const char* kFont = "arial.ttf";
-constexpr const char* kEnableTouchKey = "UnlockScreen.EnableTouch";
 constexpr int kBuyAccessoriesTask = 6;
-constexpr double kLockStep = 1.0;
-constexpr std::uint32_t kLockSteps = 4294967295u;
 constexpr std::uint8_t kDimmed = 100;
 
 std::shared_ptr<eng::Label> boxed_label(eng::Node* parent, const char* text, eng::Vec2 at, float size, eng::Size box,
@@ -95,18 +92,11 @@ void UnlockScreen::setPriceValue(int category, int item, int price) {
     if (price_label_) price_label_->set_text(std::to_string(price));
 }
 
-void UnlockScreen::DisableTouch() { run_action(act::repeat(act::delay(kLockStep), kLockSteps)); }
+void UnlockScreen::DisableTouch() { touch_lock_.Disable(*this); }
 
-void UnlockScreen::EnableTouch() {
-    unschedule(pending_enable_);
-    stop_all_actions();
-}
+void UnlockScreen::EnableTouch() { touch_lock_.Enable(*this); }
 
-void UnlockScreen::HoldTouchOFF(float t) {
-    DisableTouch();
-    unschedule(pending_enable_);
-    pending_enable_ = schedule_once([this](float) { EnableTouch(); }, t, kEnableTouchKey);
-}
+void UnlockScreen::HoldTouchOFF(float t) { touch_lock_.Hold(*this, t, [this] { EnableTouch(); }); }
 
 ThemeRoom* UnlockScreen::Room() const { return dynamic_cast<ThemeRoom*>(parent()); }
 
@@ -190,7 +180,7 @@ void UnlockScreen::CloseAfter(double delay, bool byVideo) {
     closing_ = true;
     unschedule_update();
     // A pending unlock of the screen's own lock would stop the closing sequence.
-    unschedule(pending_enable_);
+    touch_lock_.CancelPending(*this);
     run_action(act::seq(act::delay(delay), act::call([this, byVideo] { UnlockPanelItem(byVideo); }), act::remove_self()));
 }
 

@@ -22,6 +22,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/node.h"
 #include "engine/core/types.h"
+#include "game/room/room_touch_lock.h"
 
 namespace eng {
 class Label;
@@ -93,5 +94,5 @@ private:
     int price_ = 0;
     bool purchase_started_ = false;
     bool closing_ = false;
-    eng::TimerHandle pending_enable_;
+    RoomTouchLock touch_lock_{"UnlockScreen.EnableTouch"};
 };
