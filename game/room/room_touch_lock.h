@@ -9,9 +9,10 @@
 #include <functional>
 
 #include "engine/core/handle.h"
+#include "engine/core/node.h"
 
 namespace eng {
-class Node;
+struct Touch;
 }
 
 class RoomTouchLock {
@@ -33,3 +34,20 @@ private:
     const char* key_;
     eng::TimerHandle pending_;
 };
+
+// The listeners of a room or the item unlock screen: a one-by-one touch listener that swallows
+// nothing, calling the owner's onTouchesBegan / Moved / Ended / Cancelled, and a key listener
+// calling its onKeyReleased.
+template <class Owner>
+void ListenRoomInput(Owner& owner) {
+    eng::TouchListener touches;
+    touches.swallow = false;
+    touches.on_began = [&owner](const eng::Touch& t) { return owner.onTouchesBegan(t); };
+    touches.on_moved = [&owner](const eng::Touch& t) { owner.onTouchesMoved(t); };
+    touches.on_ended = [&owner](const eng::Touch& t) { owner.onTouchesEnded(t); };
+    touches.on_cancelled = [&owner](const eng::Touch& t) { owner.onTouchesCancelled(t); };
+    owner.add_touch_listener(std::move(touches));
+    eng::KeyListener keys;
+    keys.on_released = [&owner](int key) { owner.onKeyReleased(key); };
+    owner.add_key_listener(std::move(keys));
+}

@@ -149,16 +149,7 @@ void ThemeRoom::HoldTouchOFF(float t) { touch_lock_.Hold(*this, t, [this] { Enab
 bool ThemeRoom::HasPendingEnableTouch() const { return touch_lock_.Pending(*this); }
 
 void ThemeRoom::setTouchRegister() {
-    eng::TouchListener touches;
-    touches.swallow = false;
-    touches.on_began = [this](const eng::Touch& t) { return onTouchesBegan(t); };
-    touches.on_moved = [this](const eng::Touch& t) { onTouchesMoved(t); };
-    touches.on_ended = [this](const eng::Touch& t) { onTouchesEnded(t); };
-    touches.on_cancelled = [this](const eng::Touch& t) { onTouchesCancelled(t); };
-    add_touch_listener(std::move(touches));
-    eng::KeyListener keys;
-    keys.on_released = [this](int key) { onKeyReleased(key); };
-    add_key_listener(std::move(keys));
+    ListenRoomInput(*this);
 }
 
 bool ThemeRoom::onTouchesBegan(const eng::Touch& touch) {

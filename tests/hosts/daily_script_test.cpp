@@ -11,15 +11,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kBin = fs::path(TEST_BINARY_DIR) / "bin";
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using hosts::testing::read_file;
+using hosts::testing::kBin;
 
 class DailyScript : public testing::Test {
 protected:

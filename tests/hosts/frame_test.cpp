@@ -15,13 +15,7 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using hosts::testing::read_file;
 
 class Frame : public testing::Test {
 protected:

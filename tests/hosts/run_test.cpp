@@ -14,15 +14,8 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-const fs::path kBin = fs::path(TEST_BINARY_DIR) / "bin";
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using hosts::testing::read_file;
+using hosts::testing::kBin;
 
 std::size_t count(const std::string& text, const std::string& what) {
     std::size_t n = 0;

@@ -1,9 +1,12 @@
 #pragma once
-// A fresh, empty folder per test (named after the test and the process), removed by the caller.
+// Helpers of the host tests: a fresh, empty folder per test (named after the test and the
+// process, removed by the caller), the host programs' folder, and reading a file whole.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace hosts::testing {
@@ -15,6 +18,17 @@ inline std::filesystem::path fresh_test_dir(const std::string& prefix) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// Where this build's host programs are.
+inline const std::filesystem::path kBin = std::filesystem::path(TEST_BINARY_DIR) / "bin";
+
+// A whole file's bytes ("" when it cannot be read).
+inline std::string read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 }  // namespace hosts::testing
