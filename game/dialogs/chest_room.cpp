@@ -171,7 +171,7 @@ void ChestRoom::PayOut(int c) {
                                ChestRoom* room = self.get();
                                if (!room || room->owed_diamonds_ < amount) return;
                                room->owed_diamonds_ -= amount;
-                               IncDiamond(amount);
+                               IncDiamond(amount, Reward::chest);
                                PlaySound("KeyDiamondCollect.mp3", false);
                            })));
 }
@@ -213,8 +213,8 @@ void ChestRoom::SettleOwed(const char* why) {
     if (owed_diamonds_ == 0 && keys == 0) return;
     ENG_LOG("ChestRoom", "%s: %d diamonds still in flight and %d unspent video keys credited", why, owed_diamonds_,
             keys);
-    if (owed_diamonds_ > 0) IncDiamond(owed_diamonds_);
-    if (keys > 0) IncKey(keys);
+    if (owed_diamonds_ > 0) IncDiamond(owed_diamonds_, Reward::chest);
+    if (keys > 0) IncKey(keys, Reward::chest_video_keys);
     owed_diamonds_ = 0;
     key_count_ -= keys;
 }

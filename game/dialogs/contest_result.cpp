@@ -160,7 +160,7 @@ void ContestResult::Collect() {
         run_action(seq(delay(k), call([self] {
                            ContestResult* r = self.get();
                            if (!r || r->owed_keys_ == 0) return;
-                           IncKey(r->owed_keys_);
+                           IncKey(r->owed_keys_, r->Source());
                            r->owed_keys_ = 0;
                            r->onKeyCredited();
                        })));
@@ -169,7 +169,7 @@ void ContestResult::Collect() {
     run_action(seq(delay(d), call([self] {
                        ContestResult* r = self.get();
                        if (!r || r->owed_diamonds_ == 0) return;
-                       IncDiamond(r->owed_diamonds_);
+                       IncDiamond(r->owed_diamonds_, r->Source());
                        r->owed_diamonds_ = 0;
                    })));
     video_->run_action(seq(delay(0.6), show(), scale_to(0.2, 1.0f)));
@@ -190,7 +190,7 @@ void ContestResult::update(float /*dt*/) {
 
 void ContestResult::GrantVideo() {
     setUDbool(kVideoKey, false);
-    IncDiamond(kVideoDiamonds);
+    IncDiamond(kVideoDiamonds, Reward::result_video);
     const float f = AddDiamondToPanel(this, video_.get(), kDiamondTarget);
     polling_ = false;
     unschedule_update();
@@ -218,8 +218,8 @@ void ContestResult::SettleOwed(const char* why) {
     if (owed_diamonds_ == 0 && owed_keys_ == 0) return;
     ENG_LOG("Result", "%s %s before its reward landed: %d diamonds, %d keys credited", record_.kind, why,
             owed_diamonds_, owed_keys_);
-    if (owed_diamonds_ > 0) IncDiamond(owed_diamonds_);
-    if (owed_keys_ > 0) IncKey(owed_keys_);
+    if (owed_diamonds_ > 0) IncDiamond(owed_diamonds_, Source());
+    if (owed_keys_ > 0) IncKey(owed_keys_, Source());
     owed_diamonds_ = 0;
     owed_keys_ = 0;
 }

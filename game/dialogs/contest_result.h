@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/currency.h"
 #include "game/shell/touch_lock.h"
 
 namespace eng {
@@ -32,6 +33,7 @@ struct ResultRecord {
     double gift_start;         // the gift starts to scale in
     double no_thanks_delay;    // after COLLECT
     const char* handoff_key;   // set true as the layer hands over to the room
+    Reward pays_as;            // what the boxes' credits are, to a balance watcher
 };
 
 class ContestResult : public TouchLockLayer {
@@ -62,6 +64,7 @@ public:
     [[nodiscard]] const std::vector<std::shared_ptr<eng::Sprite>>& RewardBoxes() const { return boxes_; }
     [[nodiscard]] int OwedDiamonds() const { return owed_diamonds_; }
     [[nodiscard]] int OwedKeys() const { return owed_keys_; }
+    [[nodiscard]] Reward Source() const { return record_.pays_as; }
 
 protected:
     void onTouchEnded(eng::Vec2 location) override;

@@ -191,7 +191,7 @@ void DailyTask::Claim(int row) {
         ENG_WARN("DailyTask", "row %d: already claimed or not done; nothing paid", row);
         return;
     }
-    IncDiamond(task.reward);
+    IncDiamond(task.reward, Reward::daily_task);
     PlaySound("KeyDiamondCollect.mp3", false);
     setUDbool(mark, true);
     CheckTaskClaimedorNot();

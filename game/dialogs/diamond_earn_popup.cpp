@@ -119,7 +119,7 @@ void DiamondEarnPopup::Credit(bool with_sound) {
     if (owed_ <= 0) return;
     const int amount = owed_;
     owed_ = 0;
-    IncDiamond(amount);
+    IncDiamond(amount, Reward::diamond_offer);
     if (with_sound) PlaySound("KeyDiamondCollect.mp3", false);
 }
 

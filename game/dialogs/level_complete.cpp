@@ -14,7 +14,7 @@
 namespace {
 
 const ResultRecord kWin = {"LevelComplete", "LevelComplete - ", "LC_YouWinTxt.png", 100, true, 3.7, 4.1,
-                           "ComFromComplete"};
+                           "ComFromComplete", Reward::win_result};
 
 constexpr eng::Vec2 kCupPlace{330, 702};
 constexpr eng::Vec2 kCupOff{-600, 702};

@@ -5,7 +5,7 @@
 
 namespace {
 
-const ResultRecord kLoss = {"LevelFail", "LevelFail - ", "LF_YouLoseTxt.png", 25, false, 0.8, 1.6, "ComFromFail"};
+const ResultRecord kLoss = {"LevelFail", "LevelFail - ", "LF_YouLoseTxt.png", 25, false, 0.8, 1.6, "ComFromFail", Reward::loss_result};
 
 void AddOne(const char* key) { setUDint(key, getUDint(key) + 1); }
 

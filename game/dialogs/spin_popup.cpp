@@ -195,7 +195,7 @@ void SpinPopup::Pay(int landing, bool on_screen) {
     const Reward reward = RewardFor(landing);
     ENG_LOG("SpinPopup", "landing %d", landing);
     if (reward.payout == Payout::diamonds) {
-        IncDiamond(reward.diamonds);
+        IncDiamond(reward.diamonds, ::Reward::spin);
         PlaySound("KeyDiamondCollect.mp3", false);
         if (on_screen) (void)AddDiamondToPanel(this, wheel_.get(), kDiamondCounter);
     } else if (reward.payout == Payout::extra_spin) {

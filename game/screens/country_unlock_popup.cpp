@@ -71,7 +71,7 @@ void CountryUnlockPopup::Pay() {
 void CountryUnlockPopup::Credit(bool with_sound) {
     if (!getUDbool(kDueKey)) return;
     const int reward = LevelWiseArrivalDiamonds(RunningCountry);
-    IncDiamond(reward);
+    IncDiamond(reward, Reward::country_arrival);
     setUDbool(kDueKey, false);  // after the credit: a kill in between pays again, never not at all
     ENG_LOG("CountryUnlockPopup", "country %d reached: %d diamonds", RunningCountry, reward);
     if (with_sound) PlaySound("KeyDiamondCollect.mp3", false);

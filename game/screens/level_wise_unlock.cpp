@@ -109,7 +109,7 @@ WinProgress ApplyWinProgression() {
     const std::size_t rows = std::min(LevelWiseUnlockItemLevel.size(), LevelWiseUnlockItemIndexORCost.size());
     for (std::size_t k = 0; k < rows; ++k) {
         if (LevelWiseUnlockItemLevel[k] != WhichLevel) continue;
-        IncDiamond(LevelWiseUnlockItemIndexORCost[k]);
+        IncDiamond(LevelWiseUnlockItemIndexORCost[k], Reward::level_reward);
         result.diamonds += LevelWiseUnlockItemIndexORCost[k];
     }
     setUDint("UDUnlockLevel", WhichLevel);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "engine/core/actions.h"
 #include "engine/core/log.h"
@@ -23,6 +24,22 @@ constexpr const char* kKeyKey = "UDKey";
 constexpr int kFlightSprites = 5;
 constexpr double kFlightStep = 0.15;  // each diamond starts this much after the previous one and flies this long
 constexpr std::array<eng::Vec2, kFlightSprites> kEarnOffsets = {{{-30, 30}, {30, 30}, {40, -40}, {-30, -20}, {30, -30}}};
+
+constexpr std::array<const char*, kRewardKinds> kRewardNames = {
+    "win result", "loss result", "result video",    "chest",    "chest video keys",
+    "daily task", "diamond offer", "spin",          "level reward", "country arrival",
+};
+
+BalanceWatch& balance_watch() {
+    static BalanceWatch watch;
+    return watch;
+}
+
+// Writes the new balance and reports the change as applied.
+void apply(const char* key, bool keys, int before, int after, std::optional<Reward> reward) {
+    setUDint(key, after);
+    if (after != before && balance_watch()) balance_watch()(BalanceChange{keys, after - before, reward});
+}
 
 // balance + n held to the store's integer range; n is not negative.
 int raised(int balance, int n) {
@@ -70,28 +87,39 @@ bool flight_ok(const char* what, const eng::Node* layer, const eng::Node* end) {
 
 }  // namespace
 
+const char* RewardName(Reward reward) {
+    const auto i = static_cast<std::size_t>(reward);
+    return i < kRewardNames.size() ? kRewardNames[i] : "an unknown reward";
+}
+
+BalanceWatch WatchBalances(BalanceWatch watch) { return std::exchange(balance_watch(), std::move(watch)); }
+
 int GetDiamond() { return getUDint(kDiamondKey); }
 int GetKey() { return getUDint(kKeyKey); }
 
-void IncDiamond(int n) {
+void IncDiamond(int n, Reward from) {
     if (!amount_ok("IncDiamond", n) || n == 0) return;
     CountDailyProgress(kEarnGemsTask, n);
-    setUDint(kDiamondKey, raised(GetDiamond(), n));
+    const int before = GetDiamond();
+    apply(kDiamondKey, false, before, raised(before, n), from);
 }
 
 void DecDiamond(int n) {
     if (!amount_ok("DecDiamond", n)) return;
-    setUDint(kDiamondKey, lowered(GetDiamond(), n));
+    const int before = GetDiamond();
+    apply(kDiamondKey, false, before, lowered(before, n), std::nullopt);
 }
 
-void IncKey(int n) {
+void IncKey(int n, Reward from) {
     if (!amount_ok("IncKey", n) || n == 0) return;
-    setUDint(kKeyKey, raised(GetKey(), n));
+    const int before = GetKey();
+    apply(kKeyKey, true, before, raised(before, n), from);
 }
 
 void DecKey(int n) {
     if (!amount_ok("DecKey", n)) return;
-    setUDint(kKeyKey, lowered(GetKey(), n));
+    const int before = GetKey();
+    apply(kKeyKey, true, before, lowered(before, n), std::nullopt);
 }
 
 float AddDiamondToPanel(eng::Node* layer, const eng::Node* from, eng::Vec2 target) {

@@ -10,20 +10,57 @@
 // fault) changes nothing and is logged. None of them checks that a spend is affordable: the
 // caller tests the balance against the price first.
 //
+// Every gain names the reward that pays it, and every applied change (gain or spend) goes to the
+// balance watcher when one is installed, so a watcher can tell each reward's payments apart
+// and check them against what caused them (the random-input soak does).
+//
 // The flights only animate: each returns the seconds until its last sprite lands and never
 // touches a balance, so the caller credits (or has debited) itself, usually after that time.
+#include <functional>
+#include <optional>
+
 #include "engine/core/types.h"
 
 namespace eng {
 class Node;
 }
 
+// What pays a gain.
+enum class Reward : unsigned char {
+    win_result,        // the win result's boxes: 100 diamonds and a key
+    loss_result,       // the loss result's box: 25 diamonds
+    result_video,      // a result's rewarded video: 500 diamonds
+    chest,             // one chest's diamonds (or the chests still in flight as the room closes)
+    chest_video_keys,  // the chest room's video keys it did not spend
+    daily_task,        // one daily task's claim
+    diamond_offer,     // the diamond offer's rewarded video
+    spin,              // one turn of the wheel
+    level_reward,      // the diamonds of a level reached
+    country_arrival,   // the reward of a country reached
+};
+inline constexpr int kRewardKinds = 10;
+// "win result", "chest", ...: the reward's name in log lines and messages.
+[[nodiscard]] const char* RewardName(Reward reward);
+
+// One change of a balance as it was applied (after the clamps): `by` > 0 is a gain paid by
+// `reward`, `by` < 0 a spend (no reward). A call that changes nothing reports nothing.
+struct BalanceChange {
+    bool keys = false;  // "UDKey"; else "UDDiamond"
+    int by = 0;
+    std::optional<Reward> reward;
+    friend bool operator==(const BalanceChange&, const BalanceChange&) = default;
+};
+using BalanceWatch = std::function<void(const BalanceChange&)>;
+// Installs the process's one balance watcher (an empty one: none) and returns the one before,
+// so whoever installs it can put the previous back. Called on the game's thread.
+BalanceWatch WatchBalances(BalanceWatch watch);
+
 [[nodiscard]] int GetDiamond();
 [[nodiscard]] int GetKey();
 // Counts the gain for the daily task EarnGems first, then adds it to the balance.
-void IncDiamond(int n);
+void IncDiamond(int n, Reward from);
 void DecDiamond(int n);
-void IncKey(int n);
+void IncKey(int n, Reward from);
 void DecKey(int n);
 
 // Five "LC_GiftDiamond.png" sprites on `layer` (z 100) start around `from` and fly, one every

@@ -32,6 +32,26 @@ private:
     SimulatedHost::Say say_;
 };
 
+// The session's store with every write shown to the watcher first.
+class WatchedStore final : public eng::KeyValueStore {
+public:
+    using Watch = decltype(SessionOptions::watch_store);
+    WatchedStore(std::shared_ptr<eng::KeyValueStore> inner, Watch watch)
+        : inner_(std::move(inner)), watch_(std::move(watch)) {}
+    [[nodiscard]] std::optional<eng::StoreValue> get(std::string_view key) const override { return inner_->get(key); }
+    void set(std::string_view key, eng::StoreValue value) override {
+        watch_(key, inner_->get(key), value);
+        inner_->set(key, std::move(value));
+    }
+    [[nodiscard]] std::vector<std::pair<std::string, eng::StoreValue>> entries() const override {
+        return inner_->entries();
+    }
+
+private:
+    std::shared_ptr<eng::KeyValueStore> inner_;
+    Watch watch_;
+};
+
 std::optional<int> side(std::string_view s) {
     int v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -78,6 +98,8 @@ Session::Session(SessionOptions options, const AppFactory& make_app) : options_(
     // The store in the data folder, random sources from the seed (else the device's entropy),
     // the system clock unless a time was given.
     services_ = eng::complete_services(std::move(services_), {.data_dir = options_.data_dir, .seed = options_.seed});
+    if (options_.watch_store && services_.store)
+        services_.store = std::make_shared<WatchedStore>(services_.store, options_.watch_store);
 
     app_ = make_app(services_);
     host_ = std::make_unique<SimulatedHost>(*app_, options_.data_dir, gallery_beside(options_.data_dir), options_.say);

@@ -111,9 +111,11 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(options.data_dir, ec);
 
-    auto make_session = [&] {
+    auto make_session = [&](hosts::StoreWatch watch) {
+        hosts::SessionOptions own = options;
+        own.watch_store = std::move(watch);
         auto session = std::make_unique<hosts::Session>(
-            options, [](const eng::Services& s) { return std::make_unique<GameApp>(s); });
+            std::move(own), [](const eng::Services& s) { return std::make_unique<GameApp>(s); });
         session->start();
         return session;
     };
@@ -129,6 +131,7 @@ int main(int argc, char** argv) {
         };
         std::printf("monkey: seed %u visited roots: %s\n", *monkey_seed, joined(report.roots).c_str());
         std::printf("monkey: seed %u visited layers: %s\n", *monkey_seed, joined(report.layers).c_str());
+        std::printf("monkey: seed %u rewards paid/caused: %s\n", *monkey_seed, report.rewards.c_str());
         if (const auto& failure = report.failure) {
             std::printf("monkey: seed %u, event %d: %s\n", failure->seed, failure->event, failure->message.c_str());
             return 1;
@@ -151,7 +154,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     fs::create_directories(shots, ec);
-    auto session = make_session();
+    auto session = make_session({});
     hosts::ScriptRunner runner(*session, shots);
     if (auto err = runner.run(std::get<std::vector<hosts::Command>>(parsed))) {
         std::fprintf(stderr, "%s\n", err->to_string().c_str());

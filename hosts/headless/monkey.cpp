@@ -23,6 +23,7 @@
 #include "game/shell/touch_lock.h"
 #include "hosts/common/dumps.h"
 #include "hosts/common/session.h"
+#include "hosts/headless/reward_ledger.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
 #include <sanitizer/common_interface_defs.h>
@@ -353,22 +354,35 @@ void RuleWatch::relaunched() {
     stuck_since_ = -1;
 }
 
-MonkeyReport run_monkey(std::uint32_t seed, int events, const std::function<std::unique_ptr<Session>()>& relaunch,
-                        bool verbose) {
+MonkeyReport run_monkey(std::uint32_t seed, int events, const Relaunch& relaunch, bool verbose) {
     g_seed = static_cast<std::sig_atomic_t>(seed);
     g_event = 0;
     g_active = 1;
     Monkey monkey(seed, verbose);
     RuleWatch watch;
     MonkeyReport report;
-    auto session = relaunch();
+    RewardLedger ledger;
+    const BalanceWatch previous_watch = WatchBalances([&ledger](const BalanceChange& c) { ledger.changed(c); });
+    struct Restore {
+        const BalanceWatch& previous;
+        ~Restore() { WatchBalances(previous); }
+    } restore{previous_watch};
+    const StoreWatch to_ledger = [&ledger](std::string_view key, const std::optional<eng::StoreValue>& before,
+                                           const eng::StoreValue& after) { ledger.stored(key, before, after); };
+    auto session = relaunch(to_ledger);
     session->frames(2);
+    {
+        const eng::KeyValueStore& store = *session->services().store;
+        ledger.start(store.get_int("UDDiamond"), store.get_int("UDKey"));
+    }
     auto check = [&](int event) {
         const eng::KeyValueStore& store = *session->services().store;
         auto broken = check_invariants(session->engine(), store);
         if (!broken) broken = watch.check(session->engine(), store, session->host_time());
+        if (!broken) broken = ledger.check(store.get_int("UDDiamond"), store.get_int("UDKey"));
         note_screens(session->engine(), report);
         if (broken) {
+            report.rewards = ledger.summary();
             g_active = 0;
             report.failure = MonkeyFailure{seed, event, std::move(*broken)};
         }
@@ -381,13 +395,14 @@ MonkeyReport run_monkey(std::uint32_t seed, int events, const std::function<std:
         if (session->engine() && session->engine()->quit_requested()) {
             if (verbose) std::printf("monkey: event %d: the game quit; starting it again\n", e);
             session.reset();
-            session = relaunch();
+            session = relaunch(to_ledger);
             session->frames(2);
             watch.relaunched();
         }
         if (!check(e)) return report;
     }
     g_active = 0;
+    report.rewards = ledger.summary();
     return report;
 }
 

@@ -9,14 +9,14 @@
 #include <set>
 #include <string>
 
+#include "hosts/common/session.h"
+
 namespace eng {
 class Engine;
 class KeyValueStore;
 }  // namespace eng
 
 namespace hosts {
-
-class Session;
 
 struct MonkeyFailure {
     std::uint32_t seed = 0;
@@ -57,12 +57,18 @@ struct MonkeyReport {
     std::optional<MonkeyFailure> failure;
     std::set<std::string> roots;
     std::set<std::string> layers;
+    std::string rewards;  // the reward ledger's payments per causes
 };
 
-// `relaunch` builds and starts a fresh session on the same data (used when the game asks to
-// quit, as a phone would start the app again). Prints one line per event when `verbose`.
-[[nodiscard]] MonkeyReport run_monkey(std::uint32_t seed, int events,
-                                      const std::function<std::unique_ptr<Session>()>& relaunch, bool verbose);
+// Builds and starts a session whose store writes go to `watch` first.
+using StoreWatch = decltype(SessionOptions::watch_store);
+using Relaunch = std::function<std::unique_ptr<Session>(StoreWatch watch)>;
+
+// `relaunch` builds and starts a fresh session on the same data (the first one, and again when
+// the game asks to quit, as a phone would start the app again). Besides the invariants, the
+// run keeps a reward ledger (reward_ledger.h): no reward paid twice for one cause. Prints one
+// line per event when `verbose`.
+[[nodiscard]] MonkeyReport run_monkey(std::uint32_t seed, int events, const Relaunch& relaunch, bool verbose);
 
 // Prints "monkey: crash (signal N) at seed S, event E" on a fatal signal, an uncaught
 // exception or a sanitizer report, then lets the process die as it would have.

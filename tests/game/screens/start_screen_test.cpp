@@ -115,7 +115,7 @@ TEST_F(StartScreenTest, ShowsTheStoredValuesAndFollowsTheBalance) {
     EXPECT_TRUE(h->PlayButton()->visible());
     EXPECT_FLOAT_EQ(h->PlayButton()->scale(), 1.0f);
     EXPECT_TRUE(h->IconPanel()->visible());
-    IncDiamond(66);
+    IncDiamond(66, Reward::diamond_offer);
     engine().frame();
     EXPECT_EQ(h->DiamondLabel()->text(), "1300");
 }

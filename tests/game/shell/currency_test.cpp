@@ -66,19 +66,19 @@ TEST_F(CurrencyTest, BalanceTable) {
         int writes;  // store writes of the change
     };
     const std::vector<Row> rows = {
-        {"gain counts for EarnGems", 100, 0, 7, [] { IncDiamond(25); }, 125, 0, 32, 2},
-        {"no gain writes nothing", 100, 0, 7, [] { IncDiamond(0); }, 100, 0, 7, 0},
-        {"negative gain refused", 100, 0, 7, [] { IncDiamond(-50); }, 100, 0, 7, 0},
-        {"gain stops at the top", INT_MAX - 10, 0, 0, [] { IncDiamond(25); }, INT_MAX, 0, 25, 2},
+        {"gain counts for EarnGems", 100, 0, 7, [] { IncDiamond(25, Reward::spin); }, 125, 0, 32, 2},
+        {"no gain writes nothing", 100, 0, 7, [] { IncDiamond(0, Reward::spin); }, 100, 0, 7, 0},
+        {"negative gain refused", 100, 0, 7, [] { IncDiamond(-50, Reward::spin); }, 100, 0, 7, 0},
+        {"gain stops at the top", INT_MAX - 10, 0, 0, [] { IncDiamond(25, Reward::spin); }, INT_MAX, 0, 25, 2},
         {"spend", 300, 0, 0, [] { DecDiamond(120); }, 180, 0, 0, 1},
         {"overspend leaves 0, written once", 300, 0, 0, [] { DecDiamond(900); }, 0, 0, 0, 1},
         {"spend of everything", 300, 0, 0, [] { DecDiamond(300); }, 0, 0, 0, 1},
         {"negative spend refused", 300, 0, 0, [] { DecDiamond(-5); }, 300, 0, 0, 0},
         {"spend from a negative balance", -40, 0, 0, [] { DecDiamond(1); }, 0, 0, 0, 1},
         {"spend past the bottom of the range", INT_MIN + 1, 0, 0, [] { DecDiamond(INT_MAX); }, 0, 0, 0, 1},
-        {"key gain, no daily count", 0, 2, 0, [] { IncKey(1); }, 0, 3, 0, 1},
-        {"key gain stops at the top", 0, INT_MAX, 0, [] { IncKey(INT_MAX); }, 0, INT_MAX, 0, 1},
-        {"negative key gain refused", 0, 2, 0, [] { IncKey(-3); }, 0, 2, 0, 0},
+        {"key gain, no daily count", 0, 2, 0, [] { IncKey(1, Reward::win_result); }, 0, 3, 0, 1},
+        {"key gain stops at the top", 0, INT_MAX, 0, [] { IncKey(INT_MAX, Reward::win_result); }, 0, INT_MAX, 0, 1},
+        {"negative key gain refused", 0, 2, 0, [] { IncKey(-3, Reward::win_result); }, 0, 2, 0, 0},
         {"key spend with none leaves 0", 0, 0, 0, [] { DecKey(1); }, 0, 0, 0, 1},
         {"key spend", 0, 3, 0, [] { DecKey(3); }, 0, 0, 0, 1},
         {"negative key spend refused", 0, 3, 0, [] { DecKey(-1); }, 0, 3, 0, 0},
@@ -99,9 +99,38 @@ TEST_F(CurrencyTest, BalanceTable) {
     }
 }
 
+TEST_F(CurrencyTest, TheBalanceWatcherSeesEachChangeAsApplied) {
+    std::vector<BalanceChange> seen;
+    const BalanceWatch previous = WatchBalances([&seen](const BalanceChange& c) { seen.push_back(c); });
+    struct Row {
+        const char* what;
+        int diamonds, keys;
+        std::function<void()> change;
+        std::vector<BalanceChange> reported;
+    };
+    const std::vector<Row> rows = {
+        {"a gain with its reward", 100, 0, [] { IncDiamond(25, Reward::spin); }, {{false, 25, Reward::spin}}},
+        {"a gain cut at the top", INT_MAX - 10, 0, [] { IncDiamond(25, Reward::chest); }, {{false, 10, Reward::chest}}},
+        {"an overspend, as far as 0", 300, 0, [] { DecDiamond(900); }, {{false, -300, std::nullopt}}},
+        {"no gain", 100, 0, [] { IncDiamond(0, Reward::spin); }, {}},
+        {"a key gain", 0, 2, [] { IncKey(1, Reward::win_result); }, {{true, 1, Reward::win_result}}},
+        {"a key spend with none changes nothing", 0, 0, [] { DecKey(1); }, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        setUDint("UDDiamond", r.diamonds);
+        setUDint("UDKey", r.keys);
+        seen.clear();
+        r.change();
+        EXPECT_EQ(seen, r.reported);
+    }
+    WatchBalances(previous);
+    EXPECT_STREQ(RewardName(Reward::country_arrival), "country arrival");
+}
+
 TEST_F(CurrencyTest, NegativeAmountsAreLogged) {
     eng::LogCapture log;
-    IncDiamond(-1);
+    IncDiamond(-1, Reward::spin);
     DecKey(-2);
     EXPECT_TRUE(log.contains("IncDiamond(-1): a negative amount"));
     EXPECT_TRUE(log.contains("DecKey(-2): a negative amount"));

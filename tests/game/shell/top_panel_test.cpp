@@ -101,7 +101,7 @@ TEST_F(TopPanelTest, ADiamondChangeShowsOnEveryPanelWithinOneFrame) {
     result->add_child(second, 100);
     second->setDiamondPanel();
     engine().frame();
-    IncDiamond(150);
+    IncDiamond(150, Reward::diamond_offer);
     engine().frame();
     EXPECT_EQ(panel->DiamondCounter()->text(), "150");
     EXPECT_EQ(second->DiamondCounter()->text(), "150");
