@@ -9,21 +9,22 @@ namespace {
 struct Rule {
     Reward reward;
     const char* cause;  // what one cause is, in messages
+    const char* causes;
     int diamonds;       // the most diamonds one cause pays
     int keys;           // the most keys one cause pays
 };
 
 constexpr std::array<Rule, kRewardKinds> kRules = {{
-    {Reward::win_result, "win", 100, 1},
-    {Reward::loss_result, "loss", 25, 0},
-    {Reward::result_video, "raise of Complete500Video", 500, 0},
-    {Reward::chest, "chest key", 20, 0},
-    {Reward::chest_video_keys, "raise of ChestAgain", 0, 3},
-    {Reward::daily_task, "claim mark", 500, 0},
-    {Reward::diamond_offer, "raise of DiamonsShop", 400, 0},
-    {Reward::spin, "spin owed", 100, 0},
-    {Reward::level_reward, "level reached", 1000, 0},
-    {Reward::country_arrival, "raise of NewCountryUnlock", 1000, 0},
+    {Reward::win_result, "win", "wins", 100, 1},
+    {Reward::loss_result, "loss", "losses", 25, 0},
+    {Reward::result_video, "raise of Complete500Video", "raises of Complete500Video", 500, 0},
+    {Reward::chest, "chest key", "chest keys", 20, 0},
+    {Reward::chest_video_keys, "raise of ChestAgain", "raises of ChestAgain", 0, 3},
+    {Reward::daily_task, "claim mark", "claim marks", 500, 0},
+    {Reward::diamond_offer, "raise of DiamonsShop", "raises of DiamonsShop", 400, 0},
+    {Reward::spin, "spin owed", "spins owed", 100, 0},
+    {Reward::level_reward, "level reached", "levels reached", 1000, 0},
+    {Reward::country_arrival, "raise of NewCountryUnlock", "raises of NewCountryUnlock", 1000, 0},
 }};
 
 bool is_true(const std::optional<eng::StoreValue>& v) {
@@ -36,8 +37,8 @@ std::optional<std::int32_t> as_int(const std::optional<eng::StoreValue>& v) {
     return i ? std::optional(*i) : std::nullopt;
 }
 
-std::string times(std::int64_t n, const char* what) {
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+std::string count(std::int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 }  // namespace
@@ -128,9 +129,9 @@ std::optional<std::string> RewardLedger::over_budget() const {
         const Paid& p = paid_[static_cast<std::size_t>(rule.reward)];
         const std::int64_t n = budget(rule.reward);
         const std::string head = std::string("the ") + RewardName(rule.reward) + " paid ";
-        const std::string per = " for " + times(n, rule.cause);
-        if (p.diamond_payments > n) return head + times(p.diamond_payments, "time") + " in diamonds" + per;
-        if (p.key_payments > n) return head + times(p.key_payments, "time") + " in keys" + per;
+        const std::string per = " for " + count(n, rule.cause, rule.causes);
+        if (p.diamond_payments > n) return head + count(p.diamond_payments, "time", "times") + " in diamonds" + per;
+        if (p.key_payments > n) return head + count(p.key_payments, "time", "times") + " in keys" + per;
         if (p.diamonds > n * rule.diamonds)
             return head + std::to_string(p.diamonds) + " diamonds" + per + " (at most " +
                    std::to_string(rule.diamonds) + " each)";

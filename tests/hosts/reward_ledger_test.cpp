@@ -1,0 +1,232 @@
+// The soak's reward ledger: each reward pays no more often than its causes, on made-up streams
+// of store writes and balance changes, and on the real game's streams with a second credit
+// injected where a broken guard would pay it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/graphics/sprite.h"
+#include "game/dialogs/contest_result.h"
+#include "game/layer_openers.h"
+#include "game/shell/currency.h"
+#include "game/shell/game_app.h"
+#include "hosts/common/session.h"
+#include "hosts/headless/reward_ledger.h"
+#include "tests/hosts/test_dir.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+using hosts::RewardLedger;
+
+// One step of a made-up stream: a store write or a reported balance change.
+struct Step {
+    std::string key;  // empty: a balance change
+    std::optional<eng::StoreValue> before;
+    eng::StoreValue after = false;
+    BalanceChange change = {};
+};
+Step write(std::string key, std::optional<eng::StoreValue> before, eng::StoreValue after) {
+    return {std::move(key), std::move(before), std::move(after), {}};
+}
+Step raise(std::string key) { return write(std::move(key), false, true); }
+Step lower(std::string key) { return write(std::move(key), true, false); }
+Step gain(int diamonds, Reward from) { return {"", std::nullopt, false, {false, diamonds, from}}; }
+Step keys(int n, Reward from) { return {"", std::nullopt, false, {true, n, from}}; }
+Step spend_key() { return {"", std::nullopt, false, {true, -1, std::nullopt}}; }
+Step win() { return write("UDTotalWin", 4, 5); }
+Step game() { return write("UDTotalGames", 9, 10); }
+
+struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::optional<std::string> broken;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+class Ledger : public testing::TestWithParam<Case> {};
+
+TEST_P(Ledger, PaysEachRewardNoMoreOftenThanItsCauses) {
+    RewardLedger ledger;
+    ledger.start(0, 0);
+    int diamonds = 0, keys_now = 0;
+    for (const Step& s : GetParam().steps) {
+        if (!s.key.empty()) {
+            ledger.stored(s.key, s.before, s.after);
+            continue;
+        }
+        ledger.changed(s.change);
+        (s.change.keys ? keys_now : diamonds) += s.change.by;
+    }
+    EXPECT_EQ(ledger.check(diamonds, keys_now), GetParam().broken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Ledger, testing::Values(
+    Case{"a win's boxes, once", {win(), game(), gain(100, Reward::win_result), keys(1, Reward::win_result)}, std::nullopt},
+    Case{"a win's COLLECT paid twice", {win(), game(), gain(100, Reward::win_result), gain(100, Reward::win_result)},
+         "the win result paid 2 times in diamonds for 1 win"},
+    Case{"a win's key paid twice", {win(), game(), keys(1, Reward::win_result), keys(1, Reward::win_result)},
+         "the win result paid 2 times in keys for 1 win"},
+    Case{"a win's box paid with too much", {win(), game(), gain(200, Reward::win_result)},
+         "the win result paid 200 diamonds for 1 win (at most 100 each)"},
+    Case{"a win is no loss", {win(), game(), gain(25, Reward::loss_result)},
+         "the loss result paid 1 time in diamonds for 0 losses"},
+    Case{"a loss, once", {game(), gain(25, Reward::loss_result)}, std::nullopt},
+    Case{"two callbacks before the screen takes the flag: one video",
+         {raise("Complete500Video"), write("Complete500Video", true, true), lower("Complete500Video"),
+          gain(500, Reward::result_video)},
+         std::nullopt},
+    Case{"two callbacks before the screen takes the flag, two videos paid",
+         {raise("Complete500Video"), write("Complete500Video", true, true), lower("Complete500Video"),
+          gain(500, Reward::result_video), gain(500, Reward::result_video)},
+         "the result video paid 2 times in diamonds for 1 raise of Complete500Video"},
+    Case{"a callback after the grant is a video of its own",
+         {raise("Complete500Video"), lower("Complete500Video"), gain(500, Reward::result_video),
+          raise("Complete500Video"), lower("Complete500Video"), gain(500, Reward::result_video)},
+         std::nullopt},
+    Case{"a video paid with no callback", {gain(400, Reward::diamond_offer)},
+         "the diamond offer paid 1 time in diamonds for 0 raises of DiamonsShop"},
+    Case{"a daily claim paid twice under one mark",
+         {gain(200, Reward::daily_task), raise("IsDCClaimed1"), gain(200, Reward::daily_task),
+          write("IsDCClaimed1", true, true)},
+         "the daily task paid 2 times in diamonds for 1 claim mark"},
+    Case{"a new day's marks claim again",
+         {gain(200, Reward::daily_task), raise("IsDCClaimed1"), lower("IsDCClaimed1"), gain(300, Reward::daily_task),
+          raise("IsDCClaimed1")},
+         std::nullopt},
+    Case{"a level's diamonds once per level reached",
+         {gain(100, Reward::level_reward), write("UDUnlockLevel", 1, 2), write("UDUnlockLevel", 2, 2),
+          gain(100, Reward::level_reward)},
+         "the level reward paid 2 times in diamonds for 1 level reached"},
+    Case{"the install's level reaches none", {write("UDUnlockLevel", std::nullopt, 1), gain(100, Reward::level_reward)},
+         "the level reward paid 1 time in diamonds for 0 levels reached"},
+    Case{"a country's arrival paid twice",
+         {raise("NewCountryUnlock"), gain(500, Reward::country_arrival), gain(500, Reward::country_arrival),
+          lower("NewCountryUnlock")},
+         "the country arrival paid 2 times in diamonds for 1 raise of NewCountryUnlock"},
+    Case{"a chest per key spent", {spend_key(), gain(12, Reward::chest), spend_key(), gain(20, Reward::chest)},
+         std::nullopt},
+    Case{"a chest paid twice for one key", {spend_key(), gain(12, Reward::chest), gain(12, Reward::chest)},
+         "the chest paid 2 times in diamonds for 1 chest key"},
+    Case{"the chest video's keys: three chests or three keys back",
+         {raise("ChestAgain"), gain(5, Reward::chest), gain(9, Reward::chest), keys(1, Reward::chest_video_keys)},
+         std::nullopt},
+    Case{"the spin: one a day, one owed, one per video",
+         {write("LastDate", std::nullopt, 15), gain(100, Reward::spin), raise("setfreespin"), gain(10, Reward::spin),
+          raise("rewardAdSpin"), gain(5, Reward::spin), write("LastDate", 15, 15)},
+         std::nullopt},
+    Case{"the day's free spin paid twice",
+         {write("LastDate", 14, 15), gain(100, Reward::spin), write("LastDate", 15, 15), gain(100, Reward::spin)},
+         "the spin paid 2 times in diamonds for 1 spin owed"},
+    Case{"a gain that names no reward", {{"", std::nullopt, false, {false, 40, std::nullopt}}},
+         "a gain of 40 that names no reward"}));
+
+TEST(LedgerBalances, EveryChangeOfABalanceMustBeReported) {
+    RewardLedger ledger;
+    ledger.start(2000, 0);
+    ledger.changed({false, -150, std::nullopt});
+    EXPECT_EQ(ledger.check(1850, 0), std::nullopt);
+    EXPECT_EQ(ledger.check(1950, 0),
+              "the balances moved by 100 diamonds and 0 keys, but the game reported 0 and 0: a change outside the "
+              "currency functions");
+}
+
+// The real game in a headless session, its store writes and balance changes both going to a
+// ledger as in the soak.
+class LedgerOnTheGame : public testing::Test {
+protected:
+    LedgerOnTheGame() : dir_(hosts::testing::fresh_test_dir("reward_ledger")) {
+        previous_ = WatchBalances([this](const BalanceChange& c) { ledger_.changed(c); });
+        hosts::SessionOptions options;
+        options.data_dir = dir_ / "data";
+        fs::create_directories(options.data_dir);
+        options.assets.push_back(fs::path(TEST_BINARY_DIR) / "assets");
+        options.seed = 1;
+        options.time = eng::LocalTime{2026, 1, 15, 12, 0, 0};
+        options.say = [](const std::string&) {};
+        options.watch_store = [this](std::string_view key, const std::optional<eng::StoreValue>& before,
+                                     const eng::StoreValue& after) { ledger_.stored(key, before, after); };
+        session_ = std::make_unique<hosts::Session>(options, [](const eng::Services& s) { return std::make_unique<GameApp>(s); });
+        session_->start();
+        session_->frames(2);
+        ledger_.start(balance("UDDiamond"), balance("UDKey"));
+        session_->wait(5);  // past the loading bar
+    }
+    ~LedgerOnTheGame() override {
+        session_.reset();
+        WatchBalances(previous_);
+        fs::remove_all(dir_);
+    }
+    int balance(const char* key) const { return session_->services().store->get_int(key); }
+    std::optional<std::string> check() { return ledger_.check(balance("UDDiamond"), balance("UDKey")); }
+    void tap(const eng::Node& node) {
+        const eng::Size s = node.content_size();
+        const eng::Vec2 at = node.to_world_space({s.width / 2, s.height / 2});
+        session_->touch(eng::HostTouchPhase::down, 0, at);
+        session_->touch(eng::HostTouchPhase::up, 0, at);
+    }
+    // Opens a result as the contest does and waits for its COLLECT.
+    ContestResult* open_result(const char* name) {
+        eng::Scene* scene = session_->engine()->running_scene();
+        if (const std::string error = OpenLayerByName(scene, name); !error.empty()) return nullptr;
+        session_->wait(9);
+        return find_result(*scene);
+    }
+    static ContestResult* find_result(const eng::Node& node) {
+        for (const auto& child : node.children()) {
+            if (auto* result = dynamic_cast<ContestResult*>(child.get())) return result;
+            if (ContestResult* deeper = find_result(*child)) return deeper;
+        }
+        return nullptr;
+    }
+
+    fs::path dir_;
+    RewardLedger ledger_;
+    BalanceWatch previous_;
+    std::unique_ptr<hosts::Session> session_;
+};
+
+TEST_F(LedgerOnTheGame, ADoubleTapOnCollectPaysOnceAndASecondCreditIsCaught) {
+    ContestResult* result = open_result("LevelComplete");
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(result->CollectButton()->visible());
+    tap(*result->CollectButton());
+    session_->frames(3);
+    tap(*result->CollectButton());
+    session_->wait(3);
+    EXPECT_EQ(check(), std::nullopt);
+    const RewardLedger::Paid paid = ledger_.paid(Reward::win_result);
+    EXPECT_EQ(paid.diamonds, 100);
+    EXPECT_EQ(paid.keys, 1);
+    EXPECT_EQ(ledger_.causes(Reward::win_result), 1);
+
+    IncDiamond(100, Reward::win_result);  // what COLLECT would pay again without its owed guard
+    EXPECT_EQ(check(), "the win result paid 2 times in diamonds for 1 win");
+}
+
+TEST_F(LedgerOnTheGame, AVideoCallbackDeliveredTwicePaysOneVideoAndAnExtraGrantIsCaught) {
+    ContestResult* result = open_result("LevelFail");
+    ASSERT_NE(result, nullptr);
+    tap(*result->CollectButton());
+    session_->wait(2);
+    ASSERT_TRUE(result->VideoButton()->visible());
+    tap(*result->VideoButton());
+    // The host pays the video 2 s later; a second delivery of the same callback follows it.
+    session_->wait(2.1);
+    session_->host().post([](eng::HostApp& a) { a.on_reward_purchased("Complete500Video"); });
+    session_->wait(2);
+    EXPECT_EQ(check(), std::nullopt);
+    EXPECT_EQ(ledger_.paid(Reward::result_video).diamonds, 500);
+    EXPECT_EQ(ledger_.paid(Reward::loss_result).diamonds, 25);
+
+    // The second delivery is a raise no screen has taken yet: room for one grant, not two.
+    IncDiamond(500, Reward::result_video);  // grants that took no flag
+    IncDiamond(500, Reward::result_video);
+    EXPECT_EQ(check(), "the result video paid 3 times in diamonds for 2 raises of Complete500Video");
+}
+
+}  // namespace
