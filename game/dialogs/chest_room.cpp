@@ -97,6 +97,15 @@ void ChestRoom::onTouchEnded(eng::Vec2 location) {
     if (IsTouchLocked()) return;
     for (int c = 0; c < kChests; ++c) {
         if (IsTapped(boxes_[c].get(), this, location) && gifts_[c]->visible() && !Opened(c) && key_count_ > 0) {
+            // The room counted the stored keys as it opened; another chest room may have spent
+            // them since, and a key is spent once.
+            if (!keys_from_video_ && GetKey() < 1) {
+                ENG_WARN("ChestRoom", "no stored key left for the room's %d: none opens a chest", key_count_);
+                key_count_ = 0;
+                ShowOutOfKeys(-1);
+                TouchMethod(kHandledTapLock);
+                return;
+            }
             OpenChest(c);
             return;
         }
@@ -149,15 +158,18 @@ void ChestRoom::OpenChest(int c) {
                          }),
                          hide()));
 
-    if (key_count_ < 1 || OpenedCount() == kChests) {
-        tap_to_open_->run_action(seq(delay(0.5), hide()));
-        for (int j = 0; j < kKeySlots; ++j) {
-            key_backs_[j]->run_action(seq(delay(0.5), hide()));
-            if (j != key_count_) keys_[j]->run_action(seq(delay(0.5), hide()));
-        }
-        if (key_count_ < 1 && OpenedCount() < kChests) video_->run_action(seq(delay(0.5), show()));
-        no_thanks_->run_action(seq(delay(3.2), show()));
+    if (key_count_ < 1 || OpenedCount() == kChests) ShowOutOfKeys(key_count_);
+}
+
+void ChestRoom::ShowOutOfKeys(int flying_key) {
+    using namespace eng::act;
+    tap_to_open_->run_action(seq(delay(0.5), hide()));
+    for (int j = 0; j < kKeySlots; ++j) {
+        key_backs_[j]->run_action(seq(delay(0.5), hide()));
+        if (j != flying_key) keys_[j]->run_action(seq(delay(0.5), hide()));
     }
+    if (key_count_ < 1 && OpenedCount() < kChests) video_->run_action(seq(delay(0.5), show()));
+    no_thanks_->run_action(seq(delay(3.2), show()));
 }
 
 void ChestRoom::PayOut(int c) {

@@ -6,7 +6,9 @@
 // min("UDKey", 3), and each opened chest spends one of them from the store; any surplus stays
 // stored for the next time. Out of keys, while closed chests remain, a rewarded video gives
 // three more keys for this room only; those it does not spend are stored when the room closes,
-// by whatever path. "No Thanks" shows 3.2 s after the keys run out, and also once all nine
+// by whatever path. A stored key is spent once: when another chest room has spent the stored
+// keys this one counted, a tap finds none and the room runs out of keys instead of opening a
+// chest. "No Thanks" shows 3.2 s after the keys run out, and also once all nine
 // chests are open, so a player who holds keys with nothing left to open can always leave.
 //
 // Owed rewards. A chest's diamonds are owed from the tap that opens it and credited when their
@@ -52,6 +54,10 @@ protected:
 private:
     void buildLayout();
     void OpenChest(int chest);
+    // The keys are out (or every chest is open): the key row goes, the video button comes
+    // while closed chests remain, and "No Thanks" 3.2 s later. `flying_key`: the slot of the
+    // key flying to a chest, which hides itself (-1: none).
+    void ShowOutOfKeys(int flying_key);
     void PayOut(int chest);
     void GrantKeys();
     void Close();

@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/graphics/sprite.h"
+#include "game/dialogs/chest_room.h"
 #include "game/dialogs/contest_result.h"
 #include "game/layer_openers.h"
 #include "game/shell/currency.h"
@@ -227,6 +228,26 @@ TEST_F(LedgerOnTheGame, AVideoCallbackDeliveredTwicePaysOneVideoAndAnExtraGrantI
     IncDiamond(500, Reward::result_video);  // grants that took no flag
     IncDiamond(500, Reward::result_video);
     EXPECT_EQ(check(), "the result video paid 3 times in diamonds for 2 raises of Complete500Video");
+}
+
+TEST_F(LedgerOnTheGame, OneStoredKeyOpensOneChestEvenWithTwoRoomsOpen) {
+    session_->services().store->set_int("UDKey", 1);
+    ledger_.start(balance("UDDiamond"), balance("UDKey"));
+    eng::Node& root = *session_->engine()->running_scene()->children().front();
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(OpenLayerByName(session_->engine()->running_scene(), "ChestRoom"), "");
+    session_->frames(2);
+    std::vector<ChestRoom*> rooms;
+    for (const auto& child : root.children())
+        if (auto* room = dynamic_cast<ChestRoom*>(child.get())) rooms.push_back(room);
+    ASSERT_EQ(rooms.size(), 2u);
+    tap(*rooms[1]->Box(0));  // the room above spends the key, then closes
+    session_->wait(2.5);
+    rooms[1]->remove_from_parent();
+    session_->frames(2);
+    tap(*rooms[0]->Box(4));  // the room below counted the same key
+    session_->wait(2.5);
+    EXPECT_EQ(check(), std::nullopt);
+    EXPECT_EQ(ledger_.paid(Reward::chest).diamond_payments, 1);
 }
 
 }  // namespace

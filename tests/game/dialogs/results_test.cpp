@@ -385,6 +385,25 @@ TEST_F(ChestRoomTest, TwoKeysThenVideosOpenAllNineAndUnspentVideoKeysAreKept) {
     EXPECT_EQ(DailyTask::Count(EarnGems), paid);
 }
 
+TEST_F(ChestRoomTest, AStoredKeySpentInAnotherRoomOpensNoChestHere) {
+    // Two rooms counted the one stored key; the one above spends it and closes.
+    auto below = open_chests(1);
+    auto above = open<ChestRoom>();
+    ASSERT_EQ(below->KeyCount(), 1);
+    const int paid = open_next(*above);
+    above->remove_from_parent();
+    run(0.5);
+    tap_node(*below->Box(2));
+    run(2.2);
+    EXPECT_FALSE(below->Opened(2)) << "the key is spent";
+    EXPECT_EQ(below->KeyCount(), 0);
+    EXPECT_EQ(GetDiamond(), paid);
+    EXPECT_EQ(GetKey(), 0);
+    EXPECT_TRUE(below->VideoButton()->visible()) << "out of keys, as after spending them";
+    run(1.5);
+    EXPECT_TRUE(below->NoThanksLabel()->visible()) << "and the player can leave";
+}
+
 TEST_F(ChestRoomTest, ARoomTornDownMidPayoutCreditsTheOpenedChest) {
     auto room = open_chests(3);
     tap_node(*room->Box(0));
