@@ -1,14 +1,15 @@
 // Lays the PNG screenshots of a folder out in one picture: a grid of thumbnails in file-name
 // order, each with its name beneath, for the README and for a quick look at a whole demo run.
 //
-//   contactsheet DIR OUT.png [COLUMNS]
+//   contactsheet DIR OUT.png [COLUMNS [WIDTH]]
 //
-// Thumbnails keep their pictures' shape at a fixed width; the sheet itself is left out when it
+// Thumbnails keep their pictures' shape at one width (WIDTH points, 240 by default); the sheet itself is left out when it
 // lies in DIR. Exit status 1 when DIR holds no picture or the sheet cannot be written.
 #include <cairo.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,12 +18,13 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: contactsheet DIR OUT.png [COLUMNS]\n");
+        std::fprintf(stderr, "usage: contactsheet DIR OUT.png [COLUMNS [WIDTH]]\n");
         return 2;
     }
     const fs::path dir = argv[1], out = argv[2];
     const int columns = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 20) : 6;
-    constexpr double kThumbWidth = 240, kGap = 16, kCaption = 28;
+    const double thumb_width = argc > 4 ? std::clamp(std::atoi(argv[4]), 80, 1080) : 240;
+    constexpr double kGap = 16, kCaption = 28;
 
     std::vector<fs::path> shots;
     std::error_code ec;
@@ -45,13 +47,13 @@ int main(int argc, char** argv) {
             cairo_surface_destroy(s);
             s = nullptr;
         } else {
-            cell_height = std::max(cell_height, kThumbWidth * cairo_image_surface_get_height(s) /
+            cell_height = std::max(cell_height, thumb_width * cairo_image_surface_get_height(s) /
                                                     std::max(1, cairo_image_surface_get_width(s)));
         }
         pictures.push_back(s);
     }
     const int rows = (static_cast<int>(shots.size()) + columns - 1) / columns;
-    const int width = static_cast<int>(kGap + columns * (kThumbWidth + kGap));
+    const int width = static_cast<int>(kGap + columns * (thumb_width + kGap));
     const int height = static_cast<int>(kGap + rows * (cell_height + kCaption + kGap));
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(sheet);
@@ -60,10 +62,10 @@ int main(int argc, char** argv) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 14);
     for (std::size_t i = 0; i < shots.size(); ++i) {
-        const double x = kGap + static_cast<double>(i % columns) * (kThumbWidth + kGap);
+        const double x = kGap + static_cast<double>(i % columns) * (thumb_width + kGap);
         const double y = kGap + static_cast<double>(i / columns) * (cell_height + kCaption + kGap);
         if (cairo_surface_t* s = pictures[i]) {
-            const double scale = kThumbWidth / std::max(1, cairo_image_surface_get_width(s));
+            const double scale = thumb_width / std::max(1, cairo_image_surface_get_width(s));
             cairo_save(cr);
             cairo_translate(cr, x, y);
             cairo_scale(cr, scale, scale);
