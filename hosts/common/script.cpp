@@ -31,6 +31,7 @@ constexpr std::array kCommands{
     CommandForm<Op>{"up", Op::up, "ff", "up X Y"},
     CommandForm<Op>{"back", Op::back, "", "back"},
     CommandForm<Op>{"tap-image", Op::tap_image, "s", "tap-image NAME"},
+    CommandForm<Op>{"tap-text", Op::tap_text, "s", "tap-text TEXT"},
     CommandForm<Op>{"reward", Op::reward, "s", "reward KEY"},
     CommandForm<Op>{"background", Op::background, "", "background"},
     CommandForm<Op>{"foreground", Op::foreground, "", "foreground"},

@@ -12,7 +12,7 @@
 namespace hosts {
 
 enum class Op {
-    wait, frames, tap, drag, down, move, up, back, tap_image, reward,
+    wait, frames, tap, drag, down, move, up, back, tap_image, tap_text, reward,
     host, background, foreground, shot, tree, store, calls, open, type, key, time, room,
 };
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/engine.h"
+#include "engine/graphics/label.h"
 #include "engine/host/in_process_host.h"
 #include "engine/services/key_value_store.h"
 #include "game/layer_openers.h"
@@ -37,6 +38,16 @@ const eng::Node* find_image(const eng::Node& scene, std::string_view image) {
         const eng::Node* node = *it;
         if (!node->visible_in_tree()) continue;
         if (const auto file = shown_image(*node); file && ends_with_name(*file, image)) return node;
+    }
+    return nullptr;
+}
+
+const eng::Node* find_text(const eng::Node& scene, std::string_view text) {
+    std::vector<const eng::Node*> order;
+    drawing_order(scene, order);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const eng::Node* node = *it;
+        if (node->visible_in_tree() && dynamic_cast<const eng::Label*>(node) && node->describe() == text) return node;
     }
     return nullptr;
 }
@@ -143,9 +154,11 @@ std::optional<ScriptError> ScriptRunner::run_one(const Command& c) {
         case Op::time:
             if (!session_.set_time(c.time)) return fail("the clock is the system's and cannot be set");
             break;
-        case Op::tap_image: {
-            const eng::Node* node = scene ? find_image(*scene, c.text) : nullptr;
-            if (!node) return fail("no visible node shows '" + c.text + "'");
+        case Op::tap_image:
+        case Op::tap_text: {
+            const bool by_image = c.op == Op::tap_image;
+            const eng::Node* node = !scene ? nullptr : by_image ? find_image(*scene, c.text) : find_text(*scene, c.text);
+            if (!node) return fail(by_image ? "no visible node shows '" + c.text + "'" : "no visible label reads '" + c.text + "'");
             const eng::Size size = node->content_size();
             const eng::Vec2 centre = node->to_world_space({size.width * 0.5f, size.height * 0.5f});
             session_.touch(Phase::down, kScriptTouch, centre);

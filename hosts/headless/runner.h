@@ -45,5 +45,8 @@ private:
 // The first visible node showing `image` (its file, or a path ending in it; see shown_image:
 // sprites, buttons and other widgets), topmost first: the scene in reverse drawing order.
 [[nodiscard]] const eng::Node* find_image(const eng::Node& scene, std::string_view image);
+// The first visible label whose text is exactly `text`, topmost first (buttons drawn as a
+// picture with a caption on it, such as "No Thanks", are found by their caption).
+[[nodiscard]] const eng::Node* find_text(const eng::Node& scene, std::string_view text);
 
 }  // namespace hosts

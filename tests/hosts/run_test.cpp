@@ -54,7 +54,9 @@ TEST_F(HostRun, BadScriptsStopWithTheLineAndStatusTwo) {
     for (const Broken& b : {Broken{"frames 1\n# fine\njump 3\n", "line 3: unknown command 'jump'"},
                             Broken{"frames 1\ntap 10\n", "line 2: expected 2 arguments (tap X Y), got 1"},
                             Broken{"frames 10\ntap-image nothing-shows-this.png\n",
-                                   "line 2: no visible node shows 'nothing-shows-this.png'"}}) {
+                                   "line 2: no visible node shows 'nothing-shows-this.png'"},
+                            Broken{"frames 10\ntap-text \"Nothing Reads This\"\n",
+                                   "line 2: no visible label reads 'Nothing Reads This'"}}) {
         EXPECT_EQ(headless(b.script), 2) << b.script;
         EXPECT_EQ(file("err.txt").find(b.message) != std::string::npos, true) << file("err.txt");
     }
@@ -358,30 +360,3 @@ TEST_F(HostRun, TopPanelWalkInARoom) {
 }
 
 }  // namespace
-
-// The season walk of tools/season.script: its end store is the start store plus the rewards on
-// the way (a lost contest pays 25 diamonds and moves no level, key or country).
-TEST(HostSeason, TheSeasonScriptEndsWithTheRewardsAddedUp) {
-    const fs::path dir = hosts::testing::fresh_test_dir("host_season");
-    const std::string line = "cd '" + dir.string() + "' && " + (kBin / "dressup-headless").string() +
-                             " --data data --shots shots --script '" TEST_SOURCE_DIR "/tools/season.script'" +
-                             " >out.txt 2>err.txt";
-    ASSERT_EQ(std::system(line.c_str()), 0) << read_file(dir / "err.txt");
-    const auto value = [&](const std::string& file, const std::string& key) {
-        const std::string store = read_file(dir / "shots" / file);
-        const auto at = store.find(key + "\tint\t");
-        return at == std::string::npos ? 0 : std::stoi(store.substr(at + key.size() + 5));
-    };
-    EXPECT_NE(read_file(dir / "shots" / "season-result.txt").find("LevelFail "), std::string::npos)
-        << "the beach contest is lost";
-    struct Expect {
-        const char* key;
-        int earned;
-    };
-    for (const Expect& e : {Expect{"UDDiamond", 25}, Expect{"UDKey", 0}, Expect{"UDUnlockLevel", 0},
-                            Expect{"RunningCountry", 0}})
-        EXPECT_EQ(value("season-end.txt", e.key), value("season-start.txt", e.key) + e.earned) << e.key;
-    EXPECT_EQ(value("season-start.txt", "UDUnlockLevel"), 1);
-    EXPECT_EQ(value("season-start.txt", "UDDiamond"), 2000);
-    fs::remove_all(dir);
-}

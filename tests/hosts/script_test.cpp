@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptAccepts, testing::Values(
     Good{"up 1 2", Op::up, {1, 2}, ""},
     Good{"back", Op::back, {}, ""},
     Good{"tap-image Play.png", Op::tap_image, {}, "Play.png"},
+    Good{"tap-text \"No Thanks\"", Op::tap_text, {}, "No Thanks"},
     Good{"reward OneDayVideo", Op::reward, {}, "OneDayVideo"},
     Good{"background", Op::background, {}, ""},
     Good{"foreground\r", Op::foreground, {}, ""},
