@@ -1,6 +1,7 @@
 // The scripted season (tools/season.script) headless, from a fresh install each time, as the
-// runner plays it: the figure is virtual seconds of play per wall second (`virtual_x`; the goal
-// is at least 60 on one core, release).
+// runner plays it with its default seed and clock (the season's taps follow that seed's draws):
+// the figure is virtual seconds of play per wall second (`virtual_x`; the goal is at least 60
+// on one core, release).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "engine/core/log.h"
 #include "game/shell/game_app.h"
+#include "game/shell/globals.h"
 #include "hosts/common/options.h"
 #include "hosts/common/script.h"
 #include "hosts/common/session.h"
@@ -38,6 +40,9 @@ void BM_Season(benchmark::State& state) {
         state.PauseTiming();
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
+        // Each season is a fresh install in a fresh process: the game's process-wide state
+        // starts from its load-time values again, or a later season would replay differently.
+        ResetGlobalsForTest();
         state.ResumeTiming();
         hosts::SessionOptions o;
         o.data_dir = dir / "data";
