@@ -15,6 +15,7 @@
 #include "game/layer_openers.h"
 #include "game/shell/currency.h"
 #include "game/shell/game_app.h"
+#include "game/shell/loading_screen.h"
 #include "hosts/common/session.h"
 #include "hosts/headless/reward_ledger.h"
 #include "tests/hosts/test_dir.h"
@@ -207,6 +208,23 @@ TEST_F(LedgerOnTheGame, ADoubleTapOnCollectPaysOnceAndASecondCreditIsCaught) {
 
     IncDiamond(100, Reward::win_result);  // what COLLECT would pay again without its owed guard
     EXPECT_EQ(check(), "the win result paid 2 times in diamonds for 1 win");
+}
+
+TEST_F(LedgerOnTheGame, CollectThenASceneSwitchBeforeTheLandingPaysOnce) {
+    ContestResult* result = open_result("LevelComplete");
+    ASSERT_NE(result, nullptr);
+    tap(*result->CollectButton());
+    session_->frames(5);  // the diamonds and the key are still flying
+    ASSERT_GT(result->OwedDiamonds(), 0);
+    const eng::NodeRef<ContestResult> ref(result);
+    LoadingScreen::RedirectView(2, true);  // as the monkey's way into a room: the result leaves
+    session_->wait(6);
+    EXPECT_TRUE(ref.expired());
+    EXPECT_EQ(check(), std::nullopt);
+    const RewardLedger::Paid paid = ledger_.paid(Reward::win_result);
+    EXPECT_EQ(paid.diamond_payments, 1);
+    EXPECT_EQ(paid.key_payments, 1);
+    EXPECT_EQ(paid.diamonds, 100);
 }
 
 TEST_F(LedgerOnTheGame, AVideoCallbackDeliveredTwicePaysOneVideoAndAnExtraGrantIsCaught) {
