@@ -5,26 +5,27 @@
 namespace hosts {
 namespace {
 
-// How much one cause of a reward may pay.
+// How much one cause of a reward may pay, and over what its payments are counted.
 struct Rule {
     Reward reward;
     const char* cause;  // what one cause is, in messages
     const char* causes;
     int diamonds;       // the most diamonds one cause pays
     int keys;           // the most keys one cause pays
+    bool in_event;      // paid in the same call as its cause: counted over the event
 };
 
 constexpr std::array<Rule, kRewardKinds> kRules = {{
-    {Reward::win_result, "win", "wins", 100, 1},
-    {Reward::loss_result, "loss", "losses", 25, 0},
-    {Reward::result_video, "raise of Complete500Video", "raises of Complete500Video", 500, 0},
-    {Reward::chest, "chest key", "chest keys", 20, 0},
-    {Reward::chest_video_keys, "raise of ChestAgain", "raises of ChestAgain", 0, 3},
-    {Reward::daily_task, "claim mark", "claim marks", 500, 0},
-    {Reward::diamond_offer, "raise of DiamonsShop", "raises of DiamonsShop", 400, 0},
-    {Reward::spin, "spin owed", "spins owed", 100, 0},
-    {Reward::level_reward, "level reached", "levels reached", 1000, 0},
-    {Reward::country_arrival, "raise of NewCountryUnlock", "raises of NewCountryUnlock", 1000, 0},
+    {Reward::win_result, "win", "wins", 100, 1, false},
+    {Reward::loss_result, "loss", "losses", 25, 0, false},
+    {Reward::result_video, "Complete500Video taken", "Complete500Video taken", 500, 0, true},
+    {Reward::chest, "chest key", "chest keys", 20, 0, false},
+    {Reward::chest_video_keys, "ChestAgain taken", "ChestAgain taken", 0, 3, false},
+    {Reward::daily_task, "claim mark", "claim marks", 500, 0, true},
+    {Reward::diamond_offer, "DiamonsShop taken", "DiamonsShop taken", 400, 0, false},
+    {Reward::spin, "spin owed", "spins owed", 100, 0, false},
+    {Reward::level_reward, "level reached", "levels reached", 1000, 0, true},
+    {Reward::country_arrival, "NewCountryUnlock taken", "NewCountryUnlock taken", 1000, 0, true},
 }};
 
 bool is_true(const std::optional<eng::StoreValue>& v) {
@@ -43,13 +44,23 @@ std::string count(std::int64_t n, const char* one, const char* many) {
 
 }  // namespace
 
+void RewardLedger::add(Cause cause, std::int64_t n) {
+    run_.causes[cause] += n;
+    event_.causes[cause] += n;
+}
+
 void RewardLedger::raised(Cause cause, const std::optional<eng::StoreValue>& before, const eng::StoreValue& after) {
-    if (is_true(after) && !is_true(before)) ++causes_[cause];
+    if (is_true(after) && !is_true(before)) add(cause, 1);
+}
+
+void RewardLedger::taken(Cause cause, const std::optional<eng::StoreValue>& before, const eng::StoreValue& after) {
+    if (is_true(before) && !is_true(after)) add(cause, 1);
 }
 
 void RewardLedger::counted(Cause cause, const std::optional<eng::StoreValue>& before, const eng::StoreValue& after) {
     const auto now = as_int(after);
-    if (now && *now > as_int(before).value_or(0)) causes_[cause] += *now - as_int(before).value_or(0);
+    const std::int32_t was = as_int(before).value_or(0);
+    if (now && *now > was) add(cause, *now - was);
 }
 
 void RewardLedger::stored(std::string_view key, const std::optional<eng::StoreValue>& before,
@@ -57,20 +68,20 @@ void RewardLedger::stored(std::string_view key, const std::optional<eng::StoreVa
     const std::lock_guard lock(mutex_);
     if (key == "UDTotalWin") counted(wins, before, after);
     else if (key == "UDTotalGames") counted(results, before, after);
-    else if (key == "Complete500Video") raised(result_video, before, after);
-    else if (key == "ChestAgain") raised(chest_video, before, after);
-    else if (key == "DiamonsShop") raised(offer_video, before, after);
-    else if (key == "rewardAdSpin") raised(spin_video, before, after);
+    else if (key == "Complete500Video") taken(result_video, before, after);
+    else if (key == "ChestAgain") taken(chest_video, before, after);
+    else if (key == "DiamonsShop") taken(offer_video, before, after);
+    else if (key == "rewardAdSpin") taken(spin_video, before, after);
     else if (key == "setfreespin") raised(spins_owed, before, after);
-    else if (key == "NewCountryUnlock") raised(countries, before, after);
+    else if (key == "NewCountryUnlock") taken(countries, before, after);
     else if (key == "IsDCClaimed0" || key == "IsDCClaimed1" || key == "IsDCClaimed2") raised(daily_claims, before, after);
     else if (key == "LastDate") {
-        if (as_int(after) != as_int(before)) ++causes_[spin_days];  // the wheel's free spin of a new day
+        if (as_int(after) != as_int(before)) add(spin_days, 1);  // the wheel's free spin of a new day
     } else if (key == "UDUnlockLevel") {
         // Levels reached for the first time; the first write (the install) reaches none.
         const auto level = as_int(after);
         if (!level) return;
-        if (const auto was = as_int(before)) causes_[levels] += std::max(0, *level - std::max(highest_level_, *was));
+        if (const auto was = as_int(before)) add(levels, std::max(0, *level - std::max(highest_level_, *was)));
         highest_level_ = std::max(highest_level_, *level);
     }
 }
@@ -79,30 +90,27 @@ void RewardLedger::changed(const BalanceChange& change) {
     const std::lock_guard lock(mutex_);
     (change.keys ? reported_keys_ : reported_diamonds_) += change.by;
     if (change.by < 0) {
-        if (change.keys) causes_[keys_spent] += -change.by;
+        if (change.keys) add(keys_spent, -change.by);
         return;
     }
     if (!change.reward) {
         unnamed_gains_ += change.by;
         return;
     }
-    Paid& p = paid_[static_cast<std::size_t>(*change.reward)];
-    if (change.keys) {
-        p.keys += change.by;
-        ++p.key_payments;
-    } else {
-        p.diamonds += change.by;
-        ++p.diamond_payments;
+    for (Tally* t : {&run_, &event_}) {
+        Paid& p = t->paid[static_cast<std::size_t>(*change.reward)];
+        (change.keys ? p.keys : p.diamonds) += change.by;
+        ++(change.keys ? p.key_payments : p.diamond_payments);
     }
 }
 
 std::int64_t RewardLedger::causes(Reward reward) const {
     const std::lock_guard lock(mutex_);
-    return budget(reward);
+    return budget(run_, reward);
 }
 
-std::int64_t RewardLedger::budget(Reward reward) const {
-    const auto& c = causes_;
+std::int64_t RewardLedger::budget(const Tally& tally, Reward reward) {
+    const auto& c = tally.causes;
     switch (reward) {
         case Reward::win_result: return c[wins];
         case Reward::loss_result: return c[results] - c[wins];
@@ -120,16 +128,17 @@ std::int64_t RewardLedger::budget(Reward reward) const {
 
 RewardLedger::Paid RewardLedger::paid(Reward reward) const {
     const std::lock_guard lock(mutex_);
-    return paid_[static_cast<std::size_t>(reward)];
+    return run_.paid[static_cast<std::size_t>(reward)];
 }
 
 std::optional<std::string> RewardLedger::over_budget() const {
     if (unnamed_gains_ > 0) return "a gain of " + std::to_string(unnamed_gains_) + " that names no reward";
     for (const Rule& rule : kRules) {
-        const Paid& p = paid_[static_cast<std::size_t>(rule.reward)];
-        const std::int64_t n = budget(rule.reward);
+        const Tally& tally = rule.in_event ? event_ : run_;
+        const Paid& p = tally.paid[static_cast<std::size_t>(rule.reward)];
+        const std::int64_t n = budget(tally, rule.reward);
         const std::string head = std::string("the ") + RewardName(rule.reward) + " paid ";
-        const std::string per = " for " + count(n, rule.cause, rule.causes);
+        const std::string per = " for " + count(n, rule.cause, rule.causes) + (rule.in_event ? " in one event" : "");
         if (p.diamond_payments > n) return head + count(p.diamond_payments, "time", "times") + " in diamonds" + per;
         if (p.key_payments > n) return head + count(p.key_payments, "time", "times") + " in keys" + per;
         if (p.diamonds > n * rule.diamonds)
@@ -145,9 +154,9 @@ std::string RewardLedger::summary() const {
     const std::lock_guard lock(mutex_);
     std::string out;
     for (const Rule& rule : kRules) {
-        const Paid& p = paid_[static_cast<std::size_t>(rule.reward)];
+        const Paid& p = run_.paid[static_cast<std::size_t>(rule.reward)];
         out += (out.empty() ? "" : ", ") + std::string(RewardName(rule.reward)) + " " +
-               std::to_string(std::max(p.diamond_payments, p.key_payments)) + "/" + std::to_string(budget(rule.reward));
+               std::to_string(std::max(p.diamond_payments, p.key_payments)) + "/" + std::to_string(budget(run_, rule.reward));
     }
     return out;
 }
@@ -157,6 +166,7 @@ void RewardLedger::start(int diamonds, int keys) {
     diamonds_ = diamonds;
     keys_ = keys;
     reported_diamonds_ = reported_keys_ = 0;
+    event_ = {};
 }
 
 std::optional<std::string> RewardLedger::check(int diamonds, int keys) {
@@ -171,6 +181,7 @@ std::optional<std::string> RewardLedger::check(int diamonds, int keys) {
     diamonds_ = diamonds;
     keys_ = keys;
     reported_diamonds_ = reported_keys_ = 0;
+    event_ = {};
     return std::nullopt;
 }
 

@@ -1,33 +1,36 @@
 #pragma once
 // The soak's check that no reward is paid twice for one event. It sees two streams while the
-// game runs: every store write (the causes: a win counted, a reward flag raised by the host's
-// callback or by the screen that asked for the video, a daily claim marked, a level reached, a
-// country reached, a key spent) and every applied balance change the game reports with the
-// reward that paid it (game/shell/currency.h). After each soak event it checks, for every
-// reward, that the payments so far are no more than their causes allow:
+// game runs: every store write (the causes: a win counted, a reward flag taken by the screen
+// that grants the video, a daily claim marked, a level reached, a key spent) and every applied
+// balance change the game reports with the reward that paid it (game/shell/currency.h). After
+// each soak event it checks, for every reward, that its payments are no more than its causes
+// allow:
 //
-//   reward            paid at most once per ...                        at most
-//   win result        win counted ("UDTotalWin" up by one)             100 diamonds, 1 key
-//   loss result       loss counted ("UDTotalGames" up, no win)         25 diamonds
-//   result video      "Complete500Video" raised                        500 diamonds
-//   chest             key spent, and each of a "ChestAgain" raise's 3  20 diamonds
-//   chest video keys  "ChestAgain" raised                              3 keys
-//   daily task        claim mark "IsDCClaimed0..2" raised              500 diamonds
-//   diamond offer     "DiamonsShop" raised                             400 diamonds
-//   spin              new "LastDate", "setfreespin" or "rewardAdSpin"  100 diamonds
-//                     raised
-//   level reward      level reached ("UDUnlockLevel" past its highest) 1000 diamonds
-//   country arrival   "NewCountryUnlock" raised                        1000 diamonds
+//   reward            paid at most once per ...                           at most      counted over
+//   win result        win counted ("UDTotalWin" up by one)                100, 1 key   the run
+//   loss result       loss counted ("UDTotalGames" up, no win)            25           the run
+//   result video      "Complete500Video" taken                            500          the event
+//   chest             stored key spent, and each of a "ChestAgain"'s 3    20           the run
+//   chest video keys  "ChestAgain" taken                                  3 keys       the run
+//   daily task        claim mark "IsDCClaimed0..2" raised                 500          the event
+//   diamond offer     "DiamonsShop" taken                                 400          the run
+//   spin              new "LastDate", "setfreespin" raised,               100          the run
+//                     "rewardAdSpin" taken
+//   level reward      level reached ("UDUnlockLevel" past its highest)    1000         the event
+//   country arrival   "NewCountryUnlock" taken                            1000         the event
 //
-// "At most once per cause" counts payments (the diamonds of one cause are one payment, its
-// keys another); the amounts are checked against the count of causes times the most one pays.
-// A flag raised while it is already up is no new cause: a second callback before the screen
-// took the first pays nothing more. And every change of "UDDiamond" and "UDKey" must be one
-// the game reported, so nothing pays around the check.
+// A reward flag is raised by the host's callback (or by the screen that asks for the video)
+// and taken by the screen that grants it, which writes it false; a flag raised twice before a
+// screen takes it is taken, and pays, once. "At most once per cause" counts payments (the
+// diamonds of one cause are one payment, its keys another); the amounts are held against the
+// causes times the most one pays. The rewards counted over the event pay in the same call as
+// their cause, so the payments of one soak event are held against that event's causes alone:
+// an earlier cause leaves no room for them. And every change of "UDDiamond" and "UDKey" must be
+// one the game reported, so nothing pays around the check.
 //
-// What it cannot tell: which of several open causes a payment belongs to (a cause still
-// unpaid, such as a raised flag no screen has taken yet, leaves room for one payment), or a
-// chest paying more than its own draw but within 20.
+// What it cannot tell: which of several open causes of a reward counted over the run a payment
+// belongs to (a win whose result has not paid yet, a new day's spin not taken, leave room for
+// one payment each), or a chest paying more than its own draw but within 20.
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -67,14 +70,20 @@ private:
         wins, results, result_video, chest_video, keys_spent, daily_claims, offer_video, spin_days,
         spins_owed, spin_video, levels, countries, kCauses,
     };
+    // Causes and payments, over the run and over the event being played.
+    struct Tally {
+        std::array<std::int64_t, kCauses> causes{};
+        std::array<Paid, kRewardKinds> paid{};
+    };
+    void add(Cause cause, std::int64_t n);
     void raised(Cause cause, const std::optional<eng::StoreValue>& before, const eng::StoreValue& after);
+    void taken(Cause cause, const std::optional<eng::StoreValue>& before, const eng::StoreValue& after);
     void counted(Cause cause, const std::optional<eng::StoreValue>& before, const eng::StoreValue& after);
-    [[nodiscard]] std::int64_t budget(Reward reward) const;  // causes(), the lock held
+    [[nodiscard]] static std::int64_t budget(const Tally& tally, Reward reward);
     [[nodiscard]] std::optional<std::string> over_budget() const;
 
     mutable std::mutex mutex_;
-    std::array<std::int64_t, kCauses> causes_{};
-    std::array<Paid, kRewardKinds> paid_{};
+    Tally run_, event_;
     std::int64_t unnamed_gains_ = 0;
     int highest_level_ = 0;
     // Since the last check: the balances then and the changes reported since.

@@ -40,6 +40,8 @@ Step lower(std::string key) { return write(std::move(key), true, false); }
 Step gain(int diamonds, Reward from) { return {"", std::nullopt, false, {false, diamonds, from}}; }
 Step keys(int n, Reward from) { return {"", std::nullopt, false, {true, n, from}}; }
 Step spend_key() { return {"", std::nullopt, false, {true, -1, std::nullopt}}; }
+// The end of one soak event: the ledger is checked and must hold.
+Step end_of_event() { return {"<end of event>", std::nullopt, false, {}}; }
 Step win() { return write("UDTotalWin", 4, 5); }
 Step game() { return write("UDTotalGames", 9, 10); }
 
@@ -57,6 +59,10 @@ TEST_P(Ledger, PaysEachRewardNoMoreOftenThanItsCauses) {
     ledger.start(0, 0);
     int diamonds = 0, keys_now = 0;
     for (const Step& s : GetParam().steps) {
+        if (s.key == "<end of event>") {
+            ASSERT_EQ(ledger.check(diamonds, keys_now), std::nullopt);
+            continue;
+        }
         if (!s.key.empty()) {
             ledger.stored(s.key, s.before, s.after);
             continue;
@@ -85,17 +91,22 @@ INSTANTIATE_TEST_SUITE_P(Table, Ledger, testing::Values(
     Case{"two callbacks before the screen takes the flag, two videos paid",
          {raise("Complete500Video"), write("Complete500Video", true, true), lower("Complete500Video"),
           gain(500, Reward::result_video), gain(500, Reward::result_video)},
-         "the result video paid 2 times in diamonds for 1 raise of Complete500Video"},
+         "the result video paid 2 times in diamonds for 1 Complete500Video taken in one event"},
     Case{"a callback after the grant is a video of its own",
          {raise("Complete500Video"), lower("Complete500Video"), gain(500, Reward::result_video),
           raise("Complete500Video"), lower("Complete500Video"), gain(500, Reward::result_video)},
          std::nullopt},
     Case{"a video paid with no callback", {gain(400, Reward::diamond_offer)},
-         "the diamond offer paid 1 time in diamonds for 0 raises of DiamonsShop"},
+         "the diamond offer paid 1 time in diamonds for 0 DiamonsShop taken"},
+    Case{"a video paid as the callback comes, before a screen took the flag",
+         {raise("DiamonsShop"), gain(400, Reward::diamond_offer)},
+         "the diamond offer paid 1 time in diamonds for 0 DiamonsShop taken"},
+    Case{"the offer pays after its flight, events after taking the flag",
+         {raise("DiamonsShop"), lower("DiamonsShop"), end_of_event(), gain(400, Reward::diamond_offer)}, std::nullopt},
     Case{"a daily claim paid twice under one mark",
          {gain(200, Reward::daily_task), raise("IsDCClaimed1"), gain(200, Reward::daily_task),
           write("IsDCClaimed1", true, true)},
-         "the daily task paid 2 times in diamonds for 1 claim mark"},
+         "the daily task paid 2 times in diamonds for 1 claim mark in one event"},
     Case{"a new day's marks claim again",
          {gain(200, Reward::daily_task), raise("IsDCClaimed1"), lower("IsDCClaimed1"), gain(300, Reward::daily_task),
           raise("IsDCClaimed1")},
@@ -103,23 +114,27 @@ INSTANTIATE_TEST_SUITE_P(Table, Ledger, testing::Values(
     Case{"a level's diamonds once per level reached",
          {gain(100, Reward::level_reward), write("UDUnlockLevel", 1, 2), write("UDUnlockLevel", 2, 2),
           gain(100, Reward::level_reward)},
-         "the level reward paid 2 times in diamonds for 1 level reached"},
+         "the level reward paid 2 times in diamonds for 1 level reached in one event"},
     Case{"the install's level reaches none", {write("UDUnlockLevel", std::nullopt, 1), gain(100, Reward::level_reward)},
-         "the level reward paid 1 time in diamonds for 0 levels reached"},
+         "the level reward paid 1 time in diamonds for 0 levels reached in one event"},
+    Case{"a level reached in an earlier event leaves no room for a later payment",
+         {write("UDUnlockLevel", 6, 7), end_of_event(), gain(200, Reward::level_reward)},
+         "the level reward paid 1 time in diamonds for 0 levels reached in one event"},
     Case{"a country's arrival paid twice",
          {raise("NewCountryUnlock"), gain(500, Reward::country_arrival), gain(500, Reward::country_arrival),
           lower("NewCountryUnlock")},
-         "the country arrival paid 2 times in diamonds for 1 raise of NewCountryUnlock"},
+         "the country arrival paid 2 times in diamonds for 1 NewCountryUnlock taken in one event"},
     Case{"a chest per key spent", {spend_key(), gain(12, Reward::chest), spend_key(), gain(20, Reward::chest)},
          std::nullopt},
     Case{"a chest paid twice for one key", {spend_key(), gain(12, Reward::chest), gain(12, Reward::chest)},
          "the chest paid 2 times in diamonds for 1 chest key"},
     Case{"the chest video's keys: three chests or three keys back",
-         {raise("ChestAgain"), gain(5, Reward::chest), gain(9, Reward::chest), keys(1, Reward::chest_video_keys)},
+         {raise("ChestAgain"), lower("ChestAgain"), gain(5, Reward::chest), gain(9, Reward::chest),
+          keys(1, Reward::chest_video_keys)},
          std::nullopt},
     Case{"the spin: one a day, one owed, one per video",
          {write("LastDate", std::nullopt, 15), gain(100, Reward::spin), raise("setfreespin"), gain(10, Reward::spin),
-          raise("rewardAdSpin"), gain(5, Reward::spin), write("LastDate", 15, 15)},
+          raise("rewardAdSpin"), lower("rewardAdSpin"), gain(5, Reward::spin), write("LastDate", 15, 15)},
          std::nullopt},
     Case{"the day's free spin paid twice",
          {write("LastDate", 14, 15), gain(100, Reward::spin), write("LastDate", 15, 15), gain(100, Reward::spin)},
@@ -242,10 +257,9 @@ TEST_F(LedgerOnTheGame, AVideoCallbackDeliveredTwicePaysOneVideoAndAnExtraGrantI
     EXPECT_EQ(ledger_.paid(Reward::result_video).diamonds, 500);
     EXPECT_EQ(ledger_.paid(Reward::loss_result).diamonds, 25);
 
-    // The second delivery is a raise no screen has taken yet: room for one grant, not two.
-    IncDiamond(500, Reward::result_video);  // grants that took no flag
-    IncDiamond(500, Reward::result_video);
-    EXPECT_EQ(check(), "the result video paid 3 times in diamonds for 2 raises of Complete500Video");
+    // The second delivery raised the flag again, but no screen has taken it: no grant is due.
+    IncDiamond(500, Reward::result_video);  // a grant that took no flag
+    EXPECT_EQ(check(), "the result video paid 1 time in diamonds for 0 Complete500Video taken in one event");
 }
 
 TEST_F(LedgerOnTheGame, OneStoredKeyOpensOneChestEvenWithTwoRoomsOpen) {
