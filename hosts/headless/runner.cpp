@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/graphics/label.h"
+#include "engine/graphics/renderer.h"
 #include "engine/host/in_process_host.h"
 #include "engine/services/key_value_store.h"
 #include "game/layer_openers.h"
@@ -48,6 +49,15 @@ const eng::Node* find_text(const eng::Node& scene, std::string_view text) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const eng::Node* node = *it;
         if (node->visible_in_tree() && dynamic_cast<const eng::Label*>(node) && node->describe() == text) return node;
+    }
+    return nullptr;
+}
+
+const eng::Node* clipped_by(const eng::Node& node, eng::Vec2 world) {
+    for (const eng::Node* up = node.parent(); up; up = up->parent()) {
+        const auto* clips = dynamic_cast<const eng::ClipsChildren*>(up);
+        const std::optional<eng::Rect> box = clips ? clips->children_clip_rect() : std::nullopt;
+        if (box && !box->contains(up->to_node_space(world))) return up;
     }
     return nullptr;
 }
@@ -161,6 +171,13 @@ std::optional<ScriptError> ScriptRunner::run_one(const Command& c) {
             if (!node) return fail(by_image ? "no visible node shows '" + c.text + "'" : "no visible label reads '" + c.text + "'");
             const eng::Size size = node->content_size();
             const eng::Vec2 centre = node->to_world_space({size.width * 0.5f, size.height * 0.5f});
+            // A player cannot touch what a scroll view has scrolled out of its box: the touch lands
+            // on whatever lies there instead. Said, not refused, so that existing walks run on.
+            if (const eng::Node* clip = clipped_by(*node, centre))
+                std::fprintf(stderr,
+                             "line %d: warning: '%s' shows, but its centre lies outside the %s that clips it "
+                             "(scroll it into view first); tapped there all the same\n",
+                             c.line, c.text.c_str(), clip->kind());
             session_.touch(Phase::down, kScriptTouch, centre);
             session_.touch(Phase::up, kScriptTouch, centre);
             break;

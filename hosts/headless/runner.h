@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/types.h"
 #include "engine/graphics/bitmap.h"
 #include "hosts/common/script.h"
 
@@ -48,5 +49,10 @@ private:
 // The first visible label whose text is exactly `text`, topmost first (buttons drawn as a
 // picture with a caption on it, such as "No Thanks", are found by their caption).
 [[nodiscard]] const eng::Node* find_text(const eng::Node& scene, std::string_view text);
+
+// The nearest ancestor of `node` whose clip box (a scroll view's, see eng::ClipsChildren) leaves
+// the world point out, nullptr when none does. `tap-image` and `tap-text` warn when they tap
+// such a node.
+[[nodiscard]] const eng::Node* clipped_by(const eng::Node& node, eng::Vec2 world);
 
 }  // namespace hosts

@@ -5,6 +5,7 @@
 #include "engine/graphics/label.h"
 #include "engine/graphics/sprite.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/scroll_view.h"
 #include "engine/widgets/slider.h"
 #include "hosts/common/dumps.h"
 #include "hosts/headless/runner.h"
@@ -57,6 +58,42 @@ TEST_F(Dumps, TapImageFindsButtonsAndOtherWidgetsByTheirPictures) {
     EXPECT_EQ(hosts::find_image(*scene_, "Close.png"), nullptr);
     EXPECT_NE(hosts::dump_tree(*scene_).find("Label name=\"\" tag=-1 z=3 pos=(0,0) scale=(1,1) rot=0 opacity=255 visible=1 text=\"Close.png\""),
               std::string::npos);
+}
+
+TEST_F(Dumps, TapTextFindsTheTopmostVisibleLabelByItsWholeText) {
+    auto low = eng::Label::create("No Thanks", "arial.ttf", 20);
+    scene_->add_child(low, 1);
+    auto high = eng::Label::create("No Thanks", "arial.ttf", 20);
+    scene_->add_child(high, 2);
+    sprite(*scene_, "No Thanks", {0, 0}, 3);  // a picture's name is no text
+    EXPECT_EQ(hosts::find_text(*scene_, "No Thanks"), high.get());
+    EXPECT_EQ(hosts::find_text(*scene_, "No"), nullptr) << "the whole text only";
+    high->set_visible(false);
+    EXPECT_EQ(hosts::find_text(*scene_, "No Thanks"), low.get());
+    low->set_visible(false);
+    EXPECT_EQ(hosts::find_text(*scene_, "No Thanks"), nullptr);
+}
+
+// A strip of thumbs in a scroll view 300 wide: a thumb scrolled out of the box cannot be touched.
+TEST_F(Dumps, ANodeScrolledOutOfItsViewIsClippedAway) {
+    auto strip = eng::ScrollView::create({300, 100}, eng::ScrollDirection::horizontal);
+    strip->set_position({20, 10});
+    scene_->add_child(strip, 1);
+    strip->set_inner_size({1000, 100});
+    auto near = eng::Sprite::create("Near.png");
+    near->set_position({100, 50});
+    strip->add_to_content(near);
+    auto far = eng::Sprite::create("Far.png");
+    far->set_position({700, 50});
+    strip->add_to_content(far);
+    const auto world = [](const eng::Node& n) { return n.parent()->to_world_space(n.position()); };
+    EXPECT_EQ(hosts::clipped_by(*near, world(*near)), nullptr);
+    EXPECT_EQ(hosts::clipped_by(*far, world(*far)), strip.get());
+    strip->set_content_offset({-600, 0});
+    EXPECT_EQ(hosts::clipped_by(*near, world(*near)), strip.get());
+    EXPECT_EQ(hosts::clipped_by(*far, world(*far)), nullptr) << "scrolled into view";
+    auto loose = sprite(*scene_, "Loose.png", {0, 0});
+    EXPECT_EQ(hosts::clipped_by(*loose, {5000, 5000}), nullptr) << "no view clips it";
 }
 
 TEST_F(Dumps, TreeLinesCarryEveryField) {

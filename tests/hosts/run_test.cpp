@@ -315,6 +315,23 @@ TEST_F(HostRun, DesktopWindowShowsTheHeadlessFrame) {
 // In a room: the top panel shows the stored balance; the diamond offer's video pays once; a
 // look without its main garment is refused on the card; the quit-match dialog's Yes leaves for
 // the hub.
+// A thumb beyond the strip's box is found but cannot be touched: the run says so on its line.
+// Scrolled into view, the same tap puts the item on.
+TEST_F(HostRun, TappingAThumbScrolledOutOfItsStripWarns) {
+    const std::string into_room = "wait 3\ntap-image MS_play.png\nwait 2.5\ntap-image Popup_Close.png\nwait 1\n"
+                                  "room 1\nwait 9\n";
+    ASSERT_EQ(headless(into_room + "tap-image I_D_T_Choli_9.png\nwait 1\ndrag 560 60 60 60 0.5\nwait 0.5\n"
+                                   "tap-image I_D_T_Choli_9.png\nwait 1\ntree room.txt\n"),
+              0)
+        << file("err.txt");
+    EXPECT_NE(file("err.txt").find("line 8: warning: 'I_D_T_Choli_9.png' shows, but its centre lies outside the "
+                                   "ScrollView that clips it"),
+              std::string::npos)
+        << file("err.txt");
+    EXPECT_EQ(count(file("err.txt"), "warning: 'I_D_T_Choli_9.png'"), 1u) << "not once it is in view";
+    EXPECT_NE(output("room.txt").find("image=\"I_D_Choli_9.png\""), std::string::npos);
+}
+
 TEST_F(HostRun, TopPanelWalkInARoom) {
     ASSERT_EQ(headless("wait 3\n"
                        "room 2\n"
