@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/graphics/blit.h"
 #include "engine/graphics/texture.h"
 
@@ -18,8 +19,13 @@ constexpr double kMaxPixels = 4096.0 * 4096.0;
 ScaledCopy::ScaledCopy() = default;
 ScaledCopy::~ScaledCopy() = default;
 
-bool ScaledCopy::draw_with(cairo_t* cr, const Texture& texture, Color3 tint, float opacity, PaintFn paint,
-                           void* painter) {
+void ScaledCopy::clear() {
+    copy_.reset();
+    seen_once_ = false;
+}
+
+bool ScaledCopy::draw_with(cairo_t* cr, Engine* engine, const Texture& texture, Color3 tint, float opacity,
+                           PaintFn paint, void* painter) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     const double whole_x = std::floor(m.x0), whole_y = std::floor(m.y0);
@@ -32,12 +38,13 @@ bool ScaledCopy::draw_with(cairo_t* cr, const Texture& texture, Color3 tint, flo
         copy_.reset();
         return false;
     }
-    if (!copy_ && !build(cr, texture, paint, painter)) return false;
+    if (!holds_copy() && !build(cr, engine, texture, paint, painter)) return false;
     put(cr, whole_x, whole_y);
     return true;
 }
 
-bool ScaledCopy::build(cairo_t* cr, const Texture& texture, PaintFn paint, void* painter) {
+bool ScaledCopy::build(cairo_t* cr, Engine* engine, const Texture& texture, PaintFn paint, void* painter) {
+    copy_.reset();  // a copy whose pixels the budget let go
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     // Where the picture can put pixels: its rectangle on the target, grown by the filter's reach.
@@ -60,14 +67,16 @@ bool ScaledCopy::build(cairo_t* cr, const Texture& texture, PaintFn paint, void*
     shifted.x0 -= left;
     shifted.y0 -= top;
     cairo_set_matrix(pc, &shifted);
-    paint(painter, pc);
+    const bool drawn = paint(painter, pc);
     cairo_destroy(pc);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
+    if (!drawn) return false;  // the caller's own paint draws nothing either
 
     offset_x_ = static_cast<int>(left - std::floor(m.x0));
     offset_y_ = static_cast<int>(top - std::floor(m.y0));
-    copy_ = std::make_unique<Texture>(texture.name(), std::move(pixels));
+    copy_ = std::make_shared<Texture>(texture.name(), std::move(pixels), /*droppable=*/true);
+    if (engine) engine->module<TextureCache>().keep_copy(copy_);
     return true;
 }
 

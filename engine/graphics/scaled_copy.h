@@ -11,15 +11,20 @@
 //
 // Anything that changes the drawing (a scaling or moving action) draws directly and frees the
 // copy, so a moving node costs a comparison a frame and no memory. A copy is the node's own
-// (about the picture's size on the target), freed with the node; the texture stays decoded.
+// (about the picture's size on the target), freed with the node. While it is drawn the
+// picture itself is not touched, so the texture's pixels age in the cache and can go. The
+// copy counts in the engine's texture budget (TextureCache::keep_copy): a trim may let it go,
+// and the next frame with the same drawing draws it again.
 #include <memory>
 
 #include "engine/core/types.h"
+#include "engine/graphics/texture.h"
 
 typedef struct _cairo cairo_t;
 
 namespace eng {
 
+class Engine;
 class Texture;
 
 class ScaledCopy {
@@ -30,15 +35,20 @@ public:
     ScaledCopy& operator=(const ScaledCopy&) = delete;
 
     // `paint` draws the picture with cr's current matrix (pixels of `texture`, y down, mapped
-    // onto the target). Draws it from the copy when it can and returns true; false when the
-    // caller is to call `paint` on cr itself (first sight, or a mapping too large to keep).
-    // (A template over the painter, so drawing a frame allocates nothing.)
+    // onto the target) and returns whether it drew anything (false: the picture is unreadable).
+    // Draws it from the copy when it can and returns true; false when the caller is to call
+    // `paint` on cr itself (first sight, or a mapping too large to keep). A new copy is counted
+    // in `engine`'s texture budget (none: not counted). (A template over the painter, so
+    // drawing a frame allocates nothing.)
     template <class Paint>
-    bool draw(cairo_t* cr, const Texture& texture, Color3 tint, float opacity, Paint& paint) {
-        return draw_with(cr, texture, tint, opacity, [](void* p, cairo_t* to) { (*static_cast<Paint*>(p))(to); }, &paint);
+    bool draw(cairo_t* cr, Engine* engine, const Texture& texture, Color3 tint, float opacity, Paint& paint) {
+        return draw_with(cr, engine, texture, tint, opacity,
+                         [](void* p, cairo_t* to) -> bool { return (*static_cast<Paint*>(p))(to); }, &paint);
     }
 
-    [[nodiscard]] bool holds_copy() const { return copy_ != nullptr; }
+    [[nodiscard]] bool holds_copy() const { return copy_ && copy_->decoded(); }
+    // Frees the copy and forgets the drawing (the node was not drawn this frame).
+    void clear();
 
 private:
     struct Key {
@@ -49,14 +59,15 @@ private:
         double fx = 0, fy = 0;                  // its translation's fraction of a pixel
         bool operator==(const Key&) const = default;
     };
-    using PaintFn = void (*)(void* painter, cairo_t* cr);
-    bool draw_with(cairo_t* cr, const Texture& texture, Color3 tint, float opacity, PaintFn paint, void* painter);
-    bool build(cairo_t* cr, const Texture& texture, PaintFn paint, void* painter);
+    using PaintFn = bool (*)(void* painter, cairo_t* cr);
+    bool draw_with(cairo_t* cr, Engine* engine, const Texture& texture, Color3 tint, float opacity, PaintFn paint,
+                   void* painter);
+    bool build(cairo_t* cr, Engine* engine, const Texture& texture, PaintFn paint, void* painter);
     void put(cairo_t* cr, double whole_x, double whole_y) const;
 
     Key seen_;  // the drawing of the last frame
     bool seen_once_ = false;
-    std::unique_ptr<Texture> copy_;  // pixels of `seen_` once kept; its corner at whole + offset
+    std::shared_ptr<Texture> copy_;  // pixels of `seen_` once kept; its corner at whole + offset
     int offset_x_ = 0, offset_y_ = 0;
 };
 

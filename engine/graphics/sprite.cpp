@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/graphics/blit.h"
 #include "engine/graphics/draw_context.h"
@@ -15,6 +17,26 @@ TextureCache* texture_cache() {
     return e ? &e->module<TextureCache>() : nullptr;
 }
 bool near(double a, double b) { return std::abs(a - b) < 1e-4; }
+
+// Whether the picture, mapped by `m` (image pixels to target pixels), can put a pixel inside
+// cr's clip (the whole target when there is none). One pixel of margin for the filter's reach
+// and the whole-pixel rounding of unscaled drawing.
+bool on_target(cairo_t* cr, const cairo_matrix_t& m, const Texture& texture) {
+    double lo_x = INFINITY, lo_y = INFINITY, hi_x = -INFINITY, hi_y = -INFINITY;
+    const double w = texture.width(), h = texture.height();
+    for (const auto& [px, py] : {std::pair{0.0, 0.0}, std::pair{w, 0.0}, std::pair{0.0, h}, std::pair{w, h}}) {
+        double x = px, y = py;
+        cairo_matrix_transform_point(&m, &x, &y);
+        lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
+    }
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_set_matrix(cr, &m);
+    constexpr double kMargin = 1;
+    // Written so that a mapping that is not finite counts as on the target (drawn as before).
+    return !(hi_x + kMargin <= x1 || lo_x - kMargin >= x2 || hi_y + kMargin <= y1 || lo_y - kMargin >= y2);
+}
 }  // namespace
 
 std::shared_ptr<Texture> SpriteFrameCache::get(const std::string& name) const {
@@ -66,10 +88,6 @@ void Sprite::draw(DrawContext& ctx) const {
 void Sprite::paint_texture(DrawContext& ctx, Texture& texture, Size size, bool flip_x, bool flip_y, ScaledCopy* keep) {
     if (ctx.opacity <= 0.0f || texture.width() == 0 || texture.height() == 0) return;
     if (!(size.width > 0.0f) || !(size.height > 0.0f)) return;
-    cairo_surface_t* image = texture.tinted(ctx.color);
-    if (!image) return;
-    const Rect& bounds = texture.visible_bounds();
-    if (bounds.empty()) return;  // fully transparent
     cairo_t* cr = ctx.cr;
     cairo_save(cr);
     // Image pixels (x right, y down) onto the content rectangle (y up).
@@ -77,11 +95,18 @@ void Sprite::paint_texture(DrawContext& ctx, Texture& texture, Size size, bool f
     cairo_matrix_t m;
     cairo_matrix_init(&m, flip_x ? -sx : sx, 0, 0, flip_y ? sy : -sy, flip_x ? size.width : 0, flip_y ? 0 : size.height);
     cairo_transform(cr, &m);
+    cairo_matrix_t full;
+    cairo_get_matrix(cr, &full);
+    // Off the target (or its clip): nothing to draw, so nothing is decoded or kept. A scrolled
+    // strip or map holds many pictures of which only a few are in view.
+    if (!on_target(cr, full, texture)) {
+        if (keep) keep->clear();
+        cairo_restore(cr);
+        return;
+    }
     // Unscaled and unrotated on the target (flips allowed): snap to whole pixels and sample the
     // nearest texel (crisp, and Cairo's fast copy); unflipped at full opacity our own run copy
     // is faster still. Anything else is filtered bilinearly.
-    cairo_matrix_t full;
-    cairo_get_matrix(cr, &full);
     cairo_filter_t filter = CAIRO_FILTER_BILINEAR;
     if (near(std::abs(full.xx), 1) && near(std::abs(full.yy), 1) && near(full.xy, 0) && near(full.yx, 0) &&
         std::abs(full.x0) < 1e7 && std::abs(full.y0) < 1e7) {
@@ -90,17 +115,24 @@ void Sprite::paint_texture(DrawContext& ctx, Texture& texture, Size size, bool f
         full.xx = full.xx < 0 ? -1 : 1;
         full.yy = full.yy < 0 ? -1 : 1;
         full.xy = full.yx = 0;
-        if (full.xx > 0 && full.yy > 0 && ctx.opacity >= 1.0f &&
+        cairo_surface_t* image = texture.tinted(ctx.color);
+        if (image && !texture.visible_bounds().empty() && full.xx > 0 && full.yy > 0 && ctx.opacity >= 1.0f &&
             blit_over(cr, texture, image, static_cast<int>(full.x0), static_cast<int>(full.y0))) {
             cairo_restore(cr);
             return;
         }
         cairo_set_matrix(cr, &full);
         filter = CAIRO_FILTER_NEAREST;
-        image = texture.copy_view(image);
     }
     const float opacity = ctx.opacity;
-    auto paint = [&](cairo_t* to) {
+    const Color3 tint = ctx.color;
+    // The pixels are fetched only when painting: a kept copy is drawn without them.
+    auto paint = [&](cairo_t* to) -> bool {
+        cairo_surface_t* image = texture.tinted(tint);
+        if (!image) return false;
+        const Rect& bounds = texture.visible_bounds();
+        if (bounds.empty()) return false;  // fully transparent
+        if (filter == CAIRO_FILTER_NEAREST) image = texture.copy_view(image);
         // Large transparent margins are left out (only when they are worth a clip).
         if (bounds.size.width * bounds.size.height < 0.9f * static_cast<float>(texture.width()) * static_cast<float>(texture.height())) {
             cairo_rectangle(to, bounds.min_x(), bounds.min_y(), bounds.size.width, bounds.size.height);
@@ -112,9 +144,10 @@ void Sprite::paint_texture(DrawContext& ctx, Texture& texture, Size size, bool f
             cairo_paint(to);
         else
             cairo_paint_with_alpha(to, opacity);
+        return true;
     };
     // Scaled or turned: a node that stays put draws its kept copy (scaled_copy.h).
-    if (!(filter == CAIRO_FILTER_BILINEAR && keep && keep->draw(cr, texture, ctx.color, opacity, paint))) paint(cr);
+    if (!(filter == CAIRO_FILTER_BILINEAR && keep && keep->draw(cr, ctx.engine, texture, tint, opacity, paint))) (void)paint(cr);
     cairo_restore(cr);
 }
 

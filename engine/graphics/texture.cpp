@@ -76,8 +76,8 @@ std::span<const Texture::Span> Texture::row_spans(int y) const {
 Texture::Texture(std::string name, std::filesystem::path path, int width, int height)
     : name_(std::move(name)), path_(std::move(path)), width_(width), height_(height) {}
 
-Texture::Texture(std::string name, Bitmap pixels)
-    : name_(std::move(name)), width_(pixels.width()), height_(pixels.height()) {
+Texture::Texture(std::string name, Bitmap pixels, bool droppable)
+    : name_(std::move(name)), width_(pixels.width()), height_(pixels.height()), droppable_(droppable) {
     adopt(std::move(pixels));
 }
 
@@ -96,7 +96,7 @@ std::size_t Texture::decoded_bytes() const {
 }
 
 void Texture::release_pixels() {
-    if (path_.empty()) return;
+    if (!droppable()) return;
     drop_surfaces();
     pixels_ = Bitmap();
     tinted_pixels_ = Bitmap();
@@ -105,6 +105,7 @@ void Texture::release_pixels() {
 cairo_surface_t* Texture::surface() {
     last_use_ = next_use();
     if (surface_ || failed_) return surface_;
+    if (path_.empty()) return nullptr;  // dropped pixels made in memory: their owner redraws them
     std::optional<Bitmap> decoded = decode_image(path_);
     if (!decoded || decoded->width() != width_ || decoded->height() != height_) {
         if (decoded) ENG_WARN("image", "%s: header and pixels disagree on the size", name_.c_str());
@@ -166,9 +167,23 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
 }
 
 std::size_t TextureCache::decoded_bytes() const {
-    std::size_t total = 0;
+    std::size_t total = copy_bytes();
     for (const auto& [name, t] : textures_) total += t->decoded_bytes();
     return total;
+}
+
+std::size_t TextureCache::copy_bytes() const {
+    std::size_t total = 0;
+    for (const auto& weak : copies_)
+        if (auto t = weak.lock()) total += t->decoded_bytes();
+    return total;
+}
+
+void TextureCache::keep_copy(const std::shared_ptr<Texture>& copy) {
+    if (!copy) return;
+    // The copies of nodes gone since are forgotten here, before the list grows.
+    std::erase_if(copies_, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
+    copies_.push_back(copy);
 }
 
 void TextureCache::trim() {
@@ -183,8 +198,13 @@ void TextureCache::drop_until(std::size_t target, std::uint64_t keep_since) {
     std::size_t total = decoded_bytes();
     if (total <= target) return;
     std::vector<Texture*> decoded;
-    for (const auto& [name, t] : textures_)
-        if (t->decoded_bytes() && !t->path().empty() && t->last_use() <= keep_since) decoded.push_back(t.get());
+    const auto consider = [&](Texture* t) {
+        if (t->decoded_bytes() && t->droppable() && t->last_use() <= keep_since) decoded.push_back(t);
+    };
+    for (const auto& [name, t] : textures_) consider(t.get());
+    // The copies stay alive through the loop below: their nodes are not touched meanwhile.
+    for (const auto& weak : copies_)
+        if (auto t = weak.lock()) consider(t.get());
     std::sort(decoded.begin(), decoded.end(), [](const Texture* a, const Texture* b) { return a->last_use() < b->last_use(); });
     for (Texture* t : decoded) {
         if (total <= target) break;

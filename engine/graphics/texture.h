@@ -31,8 +31,10 @@ class Texture {
 public:
     // `width` x `height` is what the header says; the pixels are read by surface().
     Texture(std::string name, std::filesystem::path path, int width, int height);
-    // A texture over pixels already in memory (tests, generated pictures).
-    Texture(std::string name, Bitmap pixels);
+    // A texture over pixels already in memory (tests, generated pictures). `droppable`: its
+    // owner can draw the pixels again when they are gone (a node's kept copy of a scaled
+    // picture), so the cache's budget may let them go like a file's; otherwise they stay.
+    Texture(std::string name, Bitmap pixels, bool droppable = false);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -44,8 +46,10 @@ public:
     [[nodiscard]] Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     [[nodiscard]] bool decoded() const { return surface_ != nullptr; }
     [[nodiscard]] std::size_t decoded_bytes() const;
-    // Frees the decoded pixels of a texture read from a file (one made in memory keeps them).
+    // Frees the decoded pixels of a texture read from a file or made droppable (one made in
+    // memory otherwise keeps them).
     void release_pixels();
+    [[nodiscard]] bool droppable() const { return droppable_ || !path_.empty(); }
     // Increases with every use of the pixels (least recently used first when trimming).
     [[nodiscard]] std::uint64_t last_use() const { return last_use_; }
     // Known once decoded: every pixel opaque (drawn as a copy, not a blend), and the smallest
@@ -85,6 +89,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool failed_ = false;
+    bool droppable_ = false;  // made in memory, but its owner draws it again when dropped
     bool opaque_ = false;
     Rect bounds_;
     float translucent_share_ = 0;
@@ -110,12 +115,21 @@ public:
     // Puts a texture under a name (tests; pictures made in memory). Replaces an older one.
     void add(std::shared_ptr<Texture> texture);
     [[nodiscard]] bool contains(const std::string& file) const { return textures_.count(file) != 0; }
-    void clear() { textures_.clear(); }
+    void clear() {
+        textures_.clear();
+        copies_.clear();
+    }
+    // Counts a node's kept copy of a scaled picture (a droppable texture) in the budget: the
+    // trims let it go like a file's pixels, least recently used first, and its node draws it
+    // again when next shown. The cache only watches it; the node owns it.
+    void keep_copy(const std::shared_ptr<Texture>& copy);
 
     static constexpr std::size_t kDefaultBudget = 256u << 20;
     void set_budget(std::size_t bytes) { budget_ = bytes; }
     [[nodiscard]] std::size_t budget() const { return budget_; }
+    // Decoded pixels of the textures and of the kept copies still alive.
     [[nodiscard]] std::size_t decoded_bytes() const;
+    [[nodiscard]] std::size_t copy_bytes() const;
     // Past the budget, drops the pixels of the least recently used textures until three
     // quarters of it are left. The renderer calls it after each frame.
     void trim();
@@ -133,6 +147,7 @@ private:
     Engine& engine_;
     std::size_t budget_ = kDefaultBudget;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+    std::vector<std::weak_ptr<Texture>> copies_;  // kept copies, owned by their nodes
     std::set<std::string, std::less<>> reported_;  // names already logged as unusable
 };
 

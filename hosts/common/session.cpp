@@ -139,6 +139,7 @@ void Session::pass_time(double seconds) {
 void Session::frame() {
     pass_time(frame_interval());
     if (!background_) app_->on_frame();
+    if (frame_observer_) frame_observer_();
 }
 
 void Session::frames(int n) {

@@ -67,6 +67,9 @@ public:
     void frames(int n);
     // Whole frames until at least `seconds` have passed.
     void wait(double seconds);
+    // Called after every frame() (also in the background): a window that plays a script shows
+    // each frame the script runs. None by default.
+    void set_frame_observer(std::function<void()> observer) { frame_observer_ = std::move(observer); }
 
     void touch(eng::HostTouchPhase phase, int id, eng::Vec2 design_point);
     void back();
@@ -106,6 +109,7 @@ private:
     double host_time_ = 0;
     double clock_carry_ = 0;  // part of a second not yet on the fixed clock
     bool background_ = false;
+    std::function<void()> frame_observer_;
 };
 
 // The gallery folder beside a data folder: ".../data" -> ".../gallery".

@@ -13,9 +13,13 @@
 #include <ctime>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/graphics/bitmap.h"
@@ -26,6 +30,7 @@
 #include "hosts/common/session.h"
 #include "hosts/common/overlay.h"
 #include "hosts/desktop/keyboard.h"
+#include "hosts/headless/runner.h"
 #ifdef DRESSUP_HAVE_SDL_AUDIO
 #include "engine/services/sdl_audio.h"
 #endif
@@ -41,7 +46,11 @@ constexpr const char* kUsage =
     "  --zoom fit|FACTOR   window size: fit the screen (default) or device pixels times FACTOR\n"
     "  --frames N          run N frames, then quit (with --shot: write the window first)\n"
     "  --shot FILE         PNG of what the window shows after --frames\n"
-    "  --mute              no sound\n";
+    "  --mute              no sound\n"
+    "  --script FILE       play the commands in FILE (the headless runner's), every frame shown;\n"
+    "                      it runs as fast as frames draw, then the window closes\n"
+    "  --shots DIR         where the relative files the script writes go (default: .); its\n"
+    "                      shots are what the window shows\n";
 
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "dressup-desktop: %s\n%s%s", message.c_str(), kUsage, hosts::kSessionOptionsHelp);
@@ -54,6 +63,8 @@ struct DesktopOptions {
     int frames = -1;  // -1: run until the window closes
     std::string shot;
     bool mute = false;
+    std::string script;  // empty: played by hand
+    fs::path shots = ".";
 };
 
 double fit_zoom(const hosts::DeviceSize& device) {
@@ -226,6 +237,34 @@ private:
     bool first_shown_ = false;
 };
 
+// The script drives the game; the window shows every frame it runs. The window's own input is
+// not the game's meanwhile (closing it stops the showing; the rest of the script runs unseen).
+int play_script(hosts::Session& session, Window& window, const std::vector<hosts::Command>& commands,
+                const fs::path& shots) {
+    std::error_code ec;
+    fs::create_directories(shots, ec);
+    bool closed = false;
+    session.set_frame_observer([&] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) closed = closed || e.type == SDL_QUIT;
+        if (closed) return;
+        window.follow_game();
+        window.present();
+    });
+    hosts::ScriptRunner runner(session, shots);
+    runner.set_shot_writer([&](const fs::path& file) {
+        if (!closed) window.present();
+        return read_window(window.window()).write_png(file, false);
+    });
+    const auto error = runner.run(commands);
+    session.set_frame_observer(nullptr);
+    if (error) {
+        std::fprintf(stderr, "%s\n", error->to_string().c_str());
+        return 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -256,6 +295,14 @@ int main(int argc, char** argv) {
              opt.shot = std::string(v);
              return std::nullopt;
          }},
+        {"--script", true, [&](std::string_view v) -> std::optional<std::string> {
+             opt.script = std::string(v);
+             return std::nullopt;
+         }},
+        {"--shots", true, [&](std::string_view v) -> std::optional<std::string> {
+             opt.shots = std::string(v);
+             return std::nullopt;
+         }},
     };
     bool help = false;
     if (auto error = hosts::parse_command_line(argc, argv, opt.session, own, help)) return usage_error(*error);
@@ -264,6 +311,20 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!opt.shot.empty() && opt.frames < 0) return usage_error("--shot needs --frames N");
+    if (!opt.script.empty() && opt.frames >= 0) return usage_error("--script and --frames do not go together");
+    // The whole script is checked before the window opens.
+    std::vector<hosts::Command> commands;
+    if (!opt.script.empty()) {
+        std::ifstream in(opt.script, std::ios::binary);
+        if (!in) return usage_error("cannot read script " + opt.script);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        auto parsed = hosts::parse_script(text);
+        if (auto* err = std::get_if<hosts::ScriptError>(&parsed)) {
+            std::fprintf(stderr, "%s\n", err->to_string().c_str());
+            return 2;
+        }
+        commands = std::move(std::get<std::vector<hosts::Command>>(parsed));
+    }
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "dressup-desktop: cannot open a display: %s\n", SDL_GetError());
@@ -272,7 +333,7 @@ int main(int argc, char** argv) {
     // Without a display SDL falls back to an invisible driver; an interactive run would then
     // play on where nobody can see it.
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (opt.frames < 0 && (driver == "offscreen" || driver == "dummy")) {
+    if (opt.frames < 0 && opt.script.empty() && (driver == "offscreen" || driver == "dummy")) {
         std::fprintf(stderr,
                      "dressup-desktop: no display (video driver \"%s\"); run it in a desktop session, "
                      "or use ./dev demo for screenshots\n",
@@ -304,10 +365,12 @@ int main(int argc, char** argv) {
                     session.host().gallery_dir().c_str());
         session.start();
         window.follow_game();  // SDL starts with text input on; no box edits yet
+        const bool by_script = !opt.script.empty();
+        if (by_script) status = play_script(session, window, commands, opt.shots);
         const bool scripted = opt.frames >= 0;  // a fixed run ignores the focus, which a test cannot steer
         const Uint64 tick = SDL_GetPerformanceFrequency() / 60;
         Uint64 next = SDL_GetPerformanceCounter();
-        for (int n = 0; !scripted || n < opt.frames; ++n) {
+        for (int n = 0; !by_script && (!scripted || n < opt.frames); ++n) {
             SDL_Event e;
             bool open = true;
             while (SDL_PollEvent(&e)) open = open && window.handle(e, !scripted);

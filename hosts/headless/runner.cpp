@@ -195,7 +195,8 @@ std::optional<ScriptError> ScriptRunner::run_one(const Command& c) {
             auto target = output_file(c.text);
             if (auto* error = std::get_if<std::string>(&target)) return fail(*error);
             const fs::path& file = std::get<fs::path>(target);
-            if (!write_screen_png(*engine, session_.host(), file, screen_)) return fail("cannot write '" + file.string() + "'");
+            const bool written = shot_writer_ ? shot_writer_(file) : write_screen_png(*engine, session_.host(), file, screen_);
+            if (!written) return fail("cannot write '" + file.string() + "'");
             break;
         }
         case Op::tree:

@@ -3,6 +3,7 @@
 // image no visible node shows, a file that cannot be written) stops the run like a parse
 // error, with its line number.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -25,6 +26,11 @@ public:
     // Relative names of the files a script writes (shots and dumps) go under `shots_dir`.
     // "-" writes a dump to standard output.
     ScriptRunner(Session& session, std::filesystem::path shots_dir);
+    // How `shot` writes its picture; false when the file cannot be written. By default the
+    // frame at the device's size with the simulated host's overlays (write_screen_png); a
+    // window writes what it shows instead.
+    using ShotWriter = std::function<bool(const std::filesystem::path& file)>;
+    void set_shot_writer(ShotWriter writer) { shot_writer_ = std::move(writer); }
 
     [[nodiscard]] std::optional<ScriptError> run(const std::vector<Command>& commands);
     [[nodiscard]] std::optional<ScriptError> run_one(const Command& command);
@@ -41,6 +47,7 @@ private:
     Session& session_;
     std::filesystem::path shots_dir_;
     eng::Bitmap screen_;  // the shots' picture, kept between shots
+    ShotWriter shot_writer_;
 };
 
 // The first visible node showing `image` (its file, or a path ending in it; see shown_image:
