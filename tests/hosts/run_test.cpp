@@ -312,6 +312,40 @@ TEST_F(HostRun, DesktopWindowShowsTheHeadlessFrame) {
     }
 }
 
+// The window plays a script as the headless runner does, showing every frame: its shots are
+// what the window shows (here 1:1, so the headless frame), and its store dump is the game's.
+// A bad line stops it with the line and status 2. Needs xvfb-run.
+TEST_F(HostRun, DesktopWindowPlaysAScript) {
+    const fs::path desktop = kBin / "dressup-desktop";
+    if (!fs::exists(desktop)) GTEST_SKIP() << "the desktop host is not built";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string walk = "wait 3\ntap-image MS_play.png\nwait 2.5\nshot hub.png\nstore store.txt\n";
+    const std::string same = " --seed 1 --time '2026-01-15 12:00:00' --device 320x568";
+    ASSERT_EQ(headless(walk, same), 0) << file("err.txt");
+    const auto expected = eng::decode_image(dir_ / "shots" / "hub.png");
+    ASSERT_TRUE(expected);
+    std::ofstream(dir_ / "walk.script") << walk;
+    const std::string run = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 800x800x24' " +
+                            desktop.string() + same + " --zoom 1 --mute --data desk-data --shots desk";
+    ASSERT_EQ(shell(run + " --script walk.script"), 0) << file("err.txt");
+    const auto shown = eng::decode_image(dir_ / "desk" / "hub.png");
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->width(), expected->width());
+    ASSERT_EQ(shown->height(), expected->height());
+    int differ = 0;
+    for (int y = 0; y < shown->height(); ++y)
+        for (int x = 0; x < shown->width(); ++x) {
+            const eng::Color4 p = expected->pixel(x, y), q = shown->pixel(x, y);
+            if (std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2) ++differ;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(read_file(dir_ / "desk" / "store.txt"), output("store.txt"));
+
+    std::ofstream(dir_ / "bad.script") << "frames 1\njump 3\n";
+    EXPECT_EQ(shell(run + " --script bad.script"), 2);
+    EXPECT_NE(file("err.txt").find("line 2: unknown command 'jump'"), std::string::npos) << file("err.txt");
+}
+
 // In a room: the top panel shows the stored balance; the diamond offer's video pays once; a
 // look without its main garment is refused on the card; the quit-match dialog's Yes leaves for
 // the hub.

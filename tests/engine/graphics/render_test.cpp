@@ -159,6 +159,37 @@ TEST_F(RenderTest, ANewScenesFirstFrameLetsTheOldScenesPicturesGoPastHalfTheBudg
     }
 }
 
+// A picture that cannot put a pixel on the target is not drawn, so neither decoded nor kept
+// (a long map or strip holds many pictures of which a few are in view).
+TEST_F(RenderTest, PicturesOffTheTargetAreNotDecoded) {
+    struct Case {
+        const char* where;
+        eng::Vec2 pos;
+        float scale;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"inside", {32, 32}, 1, true},
+        {"partly in on the right", {70, 32}, 1, true},
+        {"off to the right", {200, 32}, 1, false},
+        {"off below", {32, -40}, 1, false},
+        {"off to the left, scaled", {-60, 32}, 1.5f, false},
+        {"scaled into view from outside", {80, 32}, 2.0f, true},
+    };
+    auto& cache = engine.module<eng::TextureCache>();
+    write_image("far.png", 20, 20, kGreen);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        scene->remove_all_children();
+        cache.get("far.png")->release_pixels();
+        auto s = add_sprite(nullptr, "far.png", c.pos);
+        s->set_scale(c.scale);
+        for (int i = 0; i < 3; ++i) (void)frame();
+        EXPECT_EQ(s->texture()->decoded(), c.decoded);
+        if (!c.decoded) EXPECT_FALSE(s->keeps_scaled_copy());
+    }
+}
+
 class Probe : public eng::Node {
 public:
     mutable int draws = 0;

@@ -96,3 +96,52 @@ TEST_F(ScaledCopyTest, AMovingSpriteKeepsNoCopyAndAStillOneDrawsItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+int pixels_apart(const eng::Bitmap& a, const eng::Bitmap& b) {
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) differ += a.pixel(x, y) != b.pixel(x, y);
+    return differ;
+}
+
+// The copies are pixels too: they count in the texture budget, the trims let them go like a
+// file's pixels (least recently used first), and a still sprite draws from its copy without
+// its picture's pixels, so those age and go first.
+TEST_F(ScaledCopyTest, KeptCopiesCountInTheBudgetAndComeBackOnceLetGo) {
+    auto& cache = engine.module<eng::TextureCache>();
+    auto s = styled();
+    scene->add_child(s);
+    const eng::Bitmap settled = settle();
+    ASSERT_TRUE(s->keeps_scaled_copy());
+    const std::size_t picture = s->texture()->decoded_bytes(), copy = cache.copy_bytes();
+    ASSERT_GT(picture, 0u);
+    ASSERT_GT(copy, picture) << "scaled up, the copy is the larger";
+    EXPECT_EQ(cache.decoded_bytes(), picture + copy);
+
+    // Both fit the budget only without the copy counted; the picture, used longest ago, goes.
+    cache.set_budget(picture + copy - 1);
+    EXPECT_EQ(pixels_apart(frame(), settled), 0);
+    EXPECT_FALSE(s->texture()->decoded()) << "the picture goes first: the copy is drawn without it";
+    EXPECT_TRUE(s->keeps_scaled_copy());
+    EXPECT_EQ(pixels_apart(frame(), settled), 0) << "drawn from the copy alone";
+    EXPECT_FALSE(s->texture()->decoded());
+
+    // A budget too small for anything lets the copy go too; the frames after show the same.
+    cache.set_budget(1);
+    (void)frame();
+    EXPECT_FALSE(s->keeps_scaled_copy());
+    EXPECT_EQ(cache.decoded_bytes(), 0u);
+    cache.set_budget(eng::TextureCache::kDefaultBudget);
+    EXPECT_EQ(pixels_apart(settle(), settled), 0);
+    EXPECT_TRUE(s->keeps_scaled_copy());
+
+    // A copy goes with its node and stops counting.
+    scene->remove_all_children();
+    s.reset();
+    engine.frame();
+    EXPECT_EQ(cache.copy_bytes(), 0u);
+}
+
+}  // namespace
