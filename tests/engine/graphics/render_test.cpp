@@ -186,7 +186,9 @@ TEST_F(RenderTest, PicturesOffTheTargetAreNotDecoded) {
         s->set_scale(c.scale);
         for (int i = 0; i < 3; ++i) (void)frame();
         EXPECT_EQ(s->texture()->decoded(), c.decoded);
-        if (!c.decoded) EXPECT_FALSE(s->keeps_scaled_copy());
+        if (!c.decoded) {
+            EXPECT_FALSE(s->keeps_scaled_copy());
+        }
     }
 }
 
