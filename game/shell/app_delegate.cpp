@@ -16,12 +16,13 @@ namespace {
 // Loud enough to keep the music stream alive in the background, never 0.
 constexpr float kBackgroundVolume = 1e-8f;
 
-// Decoded pictures kept at once. The largest working set is a theme room with its art: all of
-// one theme's pictures of the art pack come to about 77 MiB decoded, once its strips show every
-// item (the rooms as built now draw 8-9.5 MiB, the title screen 11 MiB, with the settings
-// dialog 17 MiB: bench_render). Past the budget the pictures used longest ago are let go; a new
-// scene lets the old scene's go past half of it.
-constexpr std::size_t kTextureBudget = std::size_t{128} << 20;
+// Decoded pictures kept at once, with the nodes' kept copies of scaled pictures. Only what is
+// on screen is decoded: a screen draws 10-17 MiB (a theme room 10.5-11.7 MiB, the
+// title screen 11 MiB, with the settings dialog 17 MiB: bench_render), so the budget holds
+// several screens for going back to them. Past it the pictures used longest ago are let go; a
+// new scene lets the old scene's go past half of it. With the program, its fonts and frame
+// pictures the whole process stays near 120 MB at most (bench_memory; the goal is 150 MB).
+constexpr std::size_t kTextureBudget = std::size_t{80} << 20;
 
 void set_volumes(float effects, float music) {
     GameAudio().set_effects_volume(effects);
