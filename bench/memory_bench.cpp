@@ -1,7 +1,7 @@
 // Peak memory (the largest resident set) of the host programs of this build, each run as a
 // user runs it, in a process of its own so that every figure starts from nothing:
 //   BM_PeakMemory/season_headless  tools/season.script in the headless runner, as bench_session
-//                                  plays it (no shots: the runner draws no frame then)
+//                                  plays it (it takes no shots, so the runner draws no frame)
 //   BM_PeakMemory/demo_headless    tools/demo.script in the headless runner, its shots at the
 //                                  device size (1080 x 2340)
 //   BM_PeakMemory/demo_window      tools/demo.script in the desktop window (--script: every
@@ -128,12 +128,12 @@ void report(benchmark::State& state, const Finished& f, const fs::path& log) {
     state.counters["peak_MB"] = static_cast<double>(f.peak_kb) * 1024.0 / 1e6;
 }
 
-void headless(benchmark::State& state, const char* script, bool shots) {
+void headless(benchmark::State& state, const char* script) {
     for (auto _ : state) {
         RunDir dir;
+        // The season's store dumps go to the run's folder too; only the demo's pictures are shots.
         std::vector<std::string> args{(kBin / "dressup-headless").string(), "--script", (kTools / script).string(),
-                                      "--data", (dir.path / "data").string()};
-        if (shots) args.insert(args.end(), {"--shots", (dir.path / "shots").string()});
+                                      "--data", (dir.path / "data").string(), "--shots", (dir.path / "shots").string()};
         const fs::path log = fs::temp_directory_path() / ("bench-memory-" + std::string(script) + ".log");
         auto pid = start(args, {}, log);
         if (!pid) {
@@ -144,8 +144,8 @@ void headless(benchmark::State& state, const char* script, bool shots) {
     }
 }
 
-void BM_PeakMemory_season_headless(benchmark::State& state) { headless(state, "season.script", false); }
-void BM_PeakMemory_demo_headless(benchmark::State& state) { headless(state, "demo.script", true); }
+void BM_PeakMemory_season_headless(benchmark::State& state) { headless(state, "season.script"); }
+void BM_PeakMemory_demo_headless(benchmark::State& state) { headless(state, "demo.script"); }
 
 void BM_PeakMemory_demo_window(benchmark::State& state) {
     const fs::path desktop = kBin / "dressup-desktop";
