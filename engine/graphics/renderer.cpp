@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -18,6 +19,37 @@ struct Item {
     Affine world;  // content space to target pixels
     float pass;
     bool subtree;  // the node's children go with it (own drawing or a rectangle clip)
+};
+
+// A draw list, kept from frame to frame so that drawing a scene that stays the same allocates
+// nothing. Lists nest (a clipping node draws its children while its parent's list is walked),
+// so there is one per nesting level; a deque, since growing it must not move the outer
+// levels' lists. Per thread: separate engines may draw on separate threads (tests).
+class DrawList {
+public:
+    DrawList() : items_(acquire()) {}
+    ~DrawList() { --depth(); }
+    DrawList(const DrawList&) = delete;
+    DrawList& operator=(const DrawList&) = delete;
+    [[nodiscard]] std::vector<Item>& items() { return items_; }
+
+private:
+    static std::deque<std::vector<Item>>& lists() {
+        thread_local std::deque<std::vector<Item>> kept;
+        return kept;
+    }
+    static std::size_t& depth() {
+        thread_local std::size_t level = 0;
+        return level;
+    }
+    static std::vector<Item>& acquire() {
+        auto& kept = lists();
+        const std::size_t level = depth()++;
+        if (kept.size() <= level) kept.emplace_back();
+        kept[level].clear();
+        return kept[level];
+    }
+    std::vector<Item>& items_;
 };
 
 void collect(const Node& n, const Affine& parent, float pass, std::vector<Item>& out) {
@@ -59,7 +91,8 @@ void draw_items(cairo_t* cr, Engine* engine, std::vector<Item>& items, const Aff
 // The children of `node` with negative local z (behind) or the others, drawn through the
 // node's rectangle clip when it has one.
 void draw_clipped_children(const DrawContext& ctx, const Node& node, const std::optional<Rect>& clip, bool behind) {
-    std::vector<Item> items;
+    DrawList list;
+    std::vector<Item>& items = list.items();
     for (const auto& child : node.children())
         if ((child->local_z() < 0) == behind) collect(*child, ctx.world, node.global_z(), items);
     if (items.empty()) return;
@@ -88,25 +121,47 @@ void draw_item(cairo_t* cr, Engine* engine, const Item& item, const Affine& root
     if (clips) draw_clipped_children(ctx, n, clip, false);
 }
 
-// Draws in pass order; the sort is stable, so walk order holds within a pass.
+// Draws in pass order, walk order within a pass. Passes are few (a popup or two over the
+// scene), so each is a walk over the list: no sort, whose buffer would be allocated per frame.
 void draw_items(cairo_t* cr, Engine* engine, std::vector<Item>& items, const Affine& root, bool shape) {
     const bool one_pass = std::all_of(items.begin(), items.end(), [&](const Item& i) { return i.pass == items.front().pass; });
-    if (!one_pass) std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.pass < b.pass; });
-    for (const Item& item : items) draw_item(cr, engine, item, root, shape);
+    if (one_pass) {
+        for (const Item& item : items) draw_item(cr, engine, item, root, shape);
+        return;
+    }
+    bool first = true;
+    float pass = 0;
+    for (;;) {
+        bool found = false;
+        float next = 0;
+        for (const Item& item : items)
+            if (!std::isnan(item.pass) && (first || item.pass > pass) && (!found || item.pass < next)) {
+                next = item.pass;
+                found = true;
+            }
+        if (!found) break;
+        for (const Item& item : items)
+            if (item.pass == next) draw_item(cr, engine, item, root, shape);
+        pass = next;
+        first = false;
+    }
+    for (const Item& item : items)  // a z that is no number sorts nowhere: last, in walk order
+        if (std::isnan(item.pass)) draw_item(cr, engine, item, root, shape);
 }
 
 }  // namespace
 
 void draw_tree(cairo_t* cr, Engine* engine, const Node& node, const Affine& parent_to_target,
                const Affine& world_to_target, Opacity opacity) {
-    std::vector<Item> items;
-    items.reserve(64);
+    DrawList list;
+    std::vector<Item>& items = list.items();
     collect(node, parent_to_target, node.global_z(), items);
     draw_items(cr, engine, items, world_to_target, opacity == Opacity::ignored);
 }
 
 void draw_children(const DrawContext& ctx, const Node& node) {
-    std::vector<Item> items;
+    DrawList list;
+    std::vector<Item>& items = list.items();
     for (const auto& child : node.children()) collect(*child, ctx.world, node.global_z(), items);
     draw_items(ctx.cr, ctx.engine, items, ctx.root, ctx.shape);
 }

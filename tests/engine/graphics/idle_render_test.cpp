@@ -1,0 +1,69 @@
+// Drawing a scene that stays the same allocates nothing on our side: the draw lists are kept
+// from frame to frame, popups of another global z are drawn in their pass without a sort
+// buffer, and still scaled sprites draw their kept copies. (Counted by replacing the global
+// allocation functions in this test program; the 2D library's own buffers are not ours.)
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/graphics/clipping_node.h"
+#include "render_fixture.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+
+void* counted_alloc(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return counted_alloc(size); }
+void* operator new[](std::size_t size) { return counted_alloc(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using IdleRenderTest = RenderFixture;
+
+TEST_F(IdleRenderTest, AStillSceneDrawsWithoutAllocating) {
+    write_image("tile.png", 12, 10, kGreen);
+    write_image("hole.png", 20, 20, kWhite);
+    add_fill(nullptr, kBlue);
+    for (int i = 0; i < 6; ++i) {
+        auto s = add_sprite(nullptr, "tile.png", {10.0f + 9.0f * static_cast<float>(i), 20});
+        s->set_scale(1.0f + 0.1f * static_cast<float>(i));  // scaled: drawn from kept copies
+    }
+    auto popup = add_sprite(nullptr, "tile.png", {40, 40});
+    popup->set_global_z(1);  // a second pass over the first
+    auto clip = eng::ClippingNode::create(eng::Sprite::create("hole.png"));
+    clip->set_position(32, 50);
+    scene->add_child(clip);
+    clip->add_child(eng::Sprite::create("tile.png"));
+    auto moving = add_sprite(nullptr, "tile.png", {5, 5});
+    moving->set_rotation(10);
+
+    for (int i = 0; i < 3; ++i) (void)frame();  // pictures decoded, copies kept, lists grown
+    eng::Bitmap target(kSide, kSide);
+    eng::render_scene(engine, target);
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 10; ++i) {
+        moving->set_rotation(10.0f + static_cast<float>(i));  // drawn directly every frame
+        eng::render_scene(engine, target);
+    }
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_TRUE(near_color(at(target, 40, 40), kGreen)) << "the popup is drawn";
+}
+
+}  // namespace
