@@ -5,6 +5,7 @@
 //   BM_Screen/title      the title screen once its entrance has settled
 //   BM_Screen/settings   the settings dialog over it
 //   BM_Screen/room_N     theme room N (1..5), dress side, once its model has come in
+//   BM_Screen/makeup_N   the same room's makeup side, its model zoomed onto the face
 //   BM_Screen/title_1080x2340   the title drawn into a picture of the device's size, as a
 //                        phone's frame or a shot is: at the design size, then stretched once
 // Textures are decoded by a warm-up frame, so the figures are steady-state costs.
@@ -89,12 +90,13 @@ void BM_Screen(benchmark::State& state, const char* script, int width = kDesignW
 constexpr const char* kTitleScript = "wait 3\n";
 constexpr const char* kSettingsScript = "wait 3\ntap-image PATP_Setting.png\nwait 2\n";
 // The rooms, entered as the match screens enter them (through the loading scene and its
-// interstitial when the counter says so), once the model has come in. Only the dress side is
-// reachable yet: the side buttons and strips come with the room's own work.
-constexpr const char* kRoomScripts[] = {
-    "wait 3\nroom 1\nwait 9\n", "wait 3\nroom 2\nwait 9\n", "wait 3\nroom 3\nwait 9\n",
-    "wait 3\nroom 4\nwait 9\n", "wait 3\nroom 5\nwait 9\n",
-};
+// interstitial when the counter says so), once the model has come in; the makeup side by the
+// room's view button, once its zoom has settled.
+#define ROOM_WALK(n) "wait 3\nroom " #n "\nwait 9\n"
+#define MAKEUP_WALK(n) ROOM_WALK(n) "tap-image Thumb_Makeup.png\nwait 2\n"
+constexpr const char* kRoomScripts[] = {ROOM_WALK(1), ROOM_WALK(2), ROOM_WALK(3), ROOM_WALK(4), ROOM_WALK(5)};
+constexpr const char* kMakeupScripts[] = {MAKEUP_WALK(1), MAKEUP_WALK(2), MAKEUP_WALK(3), MAKEUP_WALK(4),
+                                          MAKEUP_WALK(5)};
 
 BENCHMARK_CAPTURE(BM_Screen, title, kTitleScript)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Screen, settings, kSettingsScript)->Unit(benchmark::kMillisecond);
@@ -103,6 +105,11 @@ BENCHMARK_CAPTURE(BM_Screen, room_2, kRoomScripts[1])->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_Screen, room_3, kRoomScripts[2])->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Screen, room_4, kRoomScripts[3])->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Screen, room_5, kRoomScripts[4])->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, makeup_1, kMakeupScripts[0])->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, makeup_2, kMakeupScripts[1])->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, makeup_3, kMakeupScripts[2])->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, makeup_4, kMakeupScripts[3])->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, makeup_5, kMakeupScripts[4])->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Screen, title_1080x2340, kTitleScript, 1080, 2340)->Unit(benchmark::kMillisecond);
 
 }  // namespace
