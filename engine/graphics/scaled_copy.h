@@ -25,7 +25,6 @@ typedef struct _cairo cairo_t;
 namespace eng {
 
 class Engine;
-class Texture;
 
 class ScaledCopy {
 public:
