@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/graphics/blit.h"
+#include "engine/graphics/mapped_box.h"
 #include "engine/graphics/texture.h"
 
 namespace eng {
@@ -48,15 +49,9 @@ bool ScaledCopy::build(cairo_t* cr, Engine* engine, const Texture& texture, Pain
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     // Where the picture can put pixels: its rectangle on the target, grown by the filter's reach.
-    double lo_x = INFINITY, lo_y = INFINITY, hi_x = -INFINITY, hi_y = -INFINITY;
-    const double w = texture.width(), h = texture.height();
-    for (const auto& [px, py] : {std::pair{0.0, 0.0}, std::pair{w, 0.0}, std::pair{0.0, h}, std::pair{w, h}}) {
-        double x = px, y = py;
-        cairo_matrix_transform_point(&m, &x, &y);
-        lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
-    }
-    const double left = std::floor(lo_x) - 1, top = std::floor(lo_y) - 1;
-    const double cw = std::ceil(hi_x) + 1 - left, ch = std::ceil(hi_y) + 1 - top;
+    const MappedBox box = mapped_box(m, texture.width(), texture.height());
+    const double left = std::floor(box.left) - 1, top = std::floor(box.top) - 1;
+    const double cw = std::ceil(box.right) + 1 - left, ch = std::ceil(box.bottom) + 1 - top;
     if (!std::isfinite(cw) || !std::isfinite(ch) || cw < 1 || ch < 1 || cw * ch > kMaxPixels) return false;
 
     Bitmap pixels(static_cast<int>(cw), static_cast<int>(ch));

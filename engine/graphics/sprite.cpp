@@ -8,6 +8,7 @@
 
 #include "engine/graphics/blit.h"
 #include "engine/graphics/draw_context.h"
+#include "engine/graphics/mapped_box.h"
 
 namespace eng {
 
@@ -22,20 +23,15 @@ bool near(double a, double b) { return std::abs(a - b) < 1e-4; }
 // cr's clip (the whole target when there is none). One pixel of margin for the filter's reach
 // and the whole-pixel rounding of unscaled drawing.
 bool on_target(cairo_t* cr, const cairo_matrix_t& m, const Texture& texture) {
-    double lo_x = INFINITY, lo_y = INFINITY, hi_x = -INFINITY, hi_y = -INFINITY;
-    const double w = texture.width(), h = texture.height();
-    for (const auto& [px, py] : {std::pair{0.0, 0.0}, std::pair{w, 0.0}, std::pair{0.0, h}, std::pair{w, h}}) {
-        double x = px, y = py;
-        cairo_matrix_transform_point(&m, &x, &y);
-        lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
-    }
+    const MappedBox box = mapped_box(m, texture.width(), texture.height());
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     cairo_identity_matrix(cr);
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     cairo_set_matrix(cr, &m);
     constexpr double kMargin = 1;
     // Written so that a mapping that is not finite counts as on the target (drawn as before).
-    return !(hi_x + kMargin <= x1 || lo_x - kMargin >= x2 || hi_y + kMargin <= y1 || lo_y - kMargin >= y2);
+    return !(box.right + kMargin <= x1 || box.left - kMargin >= x2 || box.bottom + kMargin <= y1 ||
+             box.top - kMargin >= y2);
 }
 }  // namespace
 

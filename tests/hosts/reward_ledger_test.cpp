@@ -18,6 +18,7 @@
 #include "game/shell/loading_screen.h"
 #include "hosts/common/session.h"
 #include "hosts/headless/reward_ledger.h"
+#include "tests/hosts/game_session.h"
 #include "tests/hosts/test_dir.h"
 
 namespace {
@@ -158,16 +159,10 @@ class LedgerOnTheGame : public testing::Test {
 protected:
     LedgerOnTheGame() : dir_(hosts::testing::fresh_test_dir("reward_ledger")) {
         previous_ = WatchBalances([this](const BalanceChange& c) { ledger_.changed(c); });
-        hosts::SessionOptions options;
-        options.data_dir = dir_ / "data";
-        fs::create_directories(options.data_dir);
-        options.assets.push_back(fs::path(TEST_BINARY_DIR) / "assets");
-        options.seed = 1;
-        options.time = eng::LocalTime{2026, 1, 15, 12, 0, 0};
-        options.say = [](const std::string&) {};
+        hosts::SessionOptions options = hosts::testing::game_session_options(dir_);
         options.watch_store = [this](std::string_view key, const std::optional<eng::StoreValue>& before,
                                      const eng::StoreValue& after) { ledger_.stored(key, before, after); };
-        session_ = std::make_unique<hosts::Session>(options, [](const eng::Services& s) { return std::make_unique<GameApp>(s); });
+        session_ = hosts::testing::make_game_session(options);
         session_->start();
         session_->frames(2);
         ledger_.start(balance("UDDiamond"), balance("UDKey"));

@@ -15,6 +15,7 @@
 #include "hosts/common/script.h"
 #include "hosts/common/session.h"
 #include "hosts/headless/runner.h"
+#include "tests/hosts/game_session.h"
 #include "tests/hosts/test_dir.h"
 
 namespace {
@@ -30,14 +31,7 @@ struct Recorder : eng::EditBoxDelegate {
 class ScriptInput : public testing::Test {
 protected:
     ScriptInput() : dir_(hosts::testing::fresh_test_dir("script_input")) {
-        hosts::SessionOptions options;
-        options.data_dir = dir_ / "data";
-        fs::create_directories(options.data_dir);
-        options.assets.push_back(fs::path(TEST_BINARY_DIR) / "assets");
-        options.seed = 1;
-        options.time = eng::LocalTime{2026, 1, 15, 12, 0, 0};
-        options.say = [](const std::string&) {};
-        session_ = std::make_unique<hosts::Session>(options, [](const eng::Services& s) { return std::make_unique<GameApp>(s); });
+        session_ = hosts::testing::make_game_session(hosts::testing::game_session_options(dir_));
         session_->start();
         session_->frames(2);
     }

@@ -4,32 +4,10 @@
 // allocation functions in this test program; the 2D library's own buffers are not ours.)
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/graphics/clipping_node.h"
 #include "render_fixture.h"
+#include "tests/support/counted_allocations.h"
 
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* counted_alloc(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return counted_alloc(size); }
-void* operator new[](std::size_t size) { return counted_alloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -55,14 +33,12 @@ TEST_F(IdleRenderTest, AStillSceneDrawsWithoutAllocating) {
     for (int i = 0; i < 3; ++i) (void)frame();  // pictures decoded, copies kept, lists grown
     eng::Bitmap target(kSide, kSide);
     eng::render_scene(engine, target);
-    g_allocations = 0;
-    g_counting = true;
+    eng::testing::AllocationCount count;
     for (int i = 0; i < 10; ++i) {
         moving->set_rotation(10.0f + static_cast<float>(i));  // drawn directly every frame
         eng::render_scene(engine, target);
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(count.stop(), 0);
     EXPECT_TRUE(near_color(at(target, 40, 40), kGreen)) << "the popup is drawn";
 }
 
