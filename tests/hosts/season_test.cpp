@@ -34,6 +34,7 @@ constexpr const char* kSeasonTime = "2026-01-15 12:00:00";
 struct SeasonRun {
     int status = -1;
     std::string err;
+    std::string out;  // what the simulated host said (its videos and ads)
     fs::path shots;
     [[nodiscard]] std::string output(const std::string& name) const { return read_file(shots / name); }
 };
@@ -44,7 +45,8 @@ SeasonRun play_season(const fs::path& dir, int seed) {
                              "' --data data --shots shots --script '" TEST_SOURCE_DIR "/tools/season.script'" +
                              " >out.txt 2>err.txt";
     const int status = std::system(line.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir / "err.txt"), dir / "shots"};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir / "err.txt"), read_file(dir / "out.txt"),
+            dir / "shots"};
 }
 
 // A `store` dump as key -> value text.
@@ -222,6 +224,12 @@ void expect_rewards_add_up(const SeasonRun& run) {
         spent += int_of(end, "LockPrice_" + key.substr(mark.size()));
     }
 
+    // A theme changed on the match screen is paid by a video and moves no diamonds or keys, so
+    // it adds nothing to the sums below; the season takes that way at least once.
+    static const std::regex theme_video(R"(rewarded video "ChangeTheme" paid)");
+    const auto theme_changes = all_matches(run.out, theme_video).size();
+    EXPECT_GE(theme_changes, 1U) << "a theme changed on the match screen";
+
     EXPECT_EQ(claims, DailyTask::kRows) << "the day's three tasks claimed";
     EXPECT_GE(spins, 1);
     EXPECT_GT(chests.opened, 0) << "the chest room opened";
@@ -237,7 +245,16 @@ void expect_rewards_add_up(const SeasonRun& run) {
                                             task_rewards - spent)
         << "losses " << losses << " x " << loss.diamonds << ", wins " << wins << " x " << win.diamonds
         << ", level rows " << level_rows << ", country " << country_rewards << ", spins " << spin_diamonds
-        << ", chests " << chests.diamonds << ", tasks " << task_rewards << ", bought for " << spent;
+        << ", chests " << chests.diamonds << ", tasks " << task_rewards << ", bought for " << spent << ", "
+        << theme_changes << " theme changes";
+}
+
+// Every contest is entered from the hub's match screen, as a player enters it: the script uses
+// no `room` shortcut.
+TEST(HostSeason, TheSeasonEntersEveryRoomFromTheMatchScreen) {
+    const std::string script = read_file(fs::path(TEST_SOURCE_DIR) / "tools" / "season.script");
+    ASSERT_FALSE(script.empty());
+    EXPECT_FALSE(std::regex_search(script, std::regex(R"((^|\n)\s*room\b)")));
 }
 
 TEST(HostSeason, TheSeasonScriptEndsWithTheRewardsAddedUp) {
