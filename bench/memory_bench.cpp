@@ -7,6 +7,8 @@
 //   BM_PeakMemory/demo_window      tools/demo.script in the desktop window (--script: every
 //                                  frame drawn and shown, at the fit zoom) on a virtual X
 //                                  server (Xvfb) of 1280 x 1024 started for it
+//   BM_PeakMemory/season_window    tools/season.script the same way: the season with every
+//                                  frame drawn (a few minutes)
 // The counter `peak_MB` is the child's ru_maxrss in MB (10^6 bytes); the goal is at most 150
 // each with the placeholder art pack. One run each (they take seconds; the window's about
 // half a minute): the figure does not vary between runs of the same build.
@@ -147,7 +149,7 @@ void headless(benchmark::State& state, const char* script) {
 void BM_PeakMemory_season_headless(benchmark::State& state) { headless(state, "season.script"); }
 void BM_PeakMemory_demo_headless(benchmark::State& state) { headless(state, "demo.script"); }
 
-void BM_PeakMemory_demo_window(benchmark::State& state) {
+void window(benchmark::State& state, const char* script) {
     const fs::path desktop = kBin / "dressup-desktop";
     if (!fs::exists(desktop)) {
         state.SkipWithError("dressup-desktop is not built (SDL2 missing)");
@@ -160,9 +162,9 @@ void BM_PeakMemory_demo_window(benchmark::State& state) {
             state.SkipWithError("cannot start Xvfb (apt install xvfb)");
             return;
         }
-        const fs::path log = fs::temp_directory_path() / "bench-memory-window.log";
+        const fs::path log = fs::temp_directory_path() / ("bench-memory-window-" + std::string(script) + ".log");
         // The headless runner's seed and time, which the walk is written for.
-        auto pid = start({desktop.string(), "--mute", "--seed", "1", "--time", "2026-01-15 12:00:00", "--script", (kTools / "demo.script").string(), "--shots",
+        auto pid = start({desktop.string(), "--mute", "--seed", "1", "--time", "2026-01-15 12:00:00", "--script", (kTools / script).string(), "--shots",
                           (dir.path / "shots").string(), "--data", (dir.path / "data").string()},
                          {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"}, log);
         if (!pid) {
@@ -173,8 +175,12 @@ void BM_PeakMemory_demo_window(benchmark::State& state) {
     }
 }
 
+void BM_PeakMemory_demo_window(benchmark::State& state) { window(state, "demo.script"); }
+void BM_PeakMemory_season_window(benchmark::State& state) { window(state, "season.script"); }
+
 BENCHMARK(BM_PeakMemory_season_headless)->Name("BM_PeakMemory/season_headless")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PeakMemory_demo_headless)->Name("BM_PeakMemory/demo_headless")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PeakMemory_demo_window)->Name("BM_PeakMemory/demo_window")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeakMemory_season_window)->Name("BM_PeakMemory/season_window")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
