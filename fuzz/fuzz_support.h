@@ -46,6 +46,15 @@ inline const std::filesystem::path& scratch_dir() {
     return dir.path;
 }
 
+// An empty folder `name` in scratch_dir(), emptied again for every input.
+inline std::filesystem::path fresh_scratch_subdir(const char* name) {
+    const auto dir = scratch_dir() / name;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
 inline void write_file(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }

@@ -5,10 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quiet_logs();
-    const auto dir = fuzz::scratch_dir() / "store";
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    std::filesystem::create_directories(dir, ec);
+    const auto dir = fuzz::fresh_scratch_subdir("store");
     fuzz::write_file(dir / "store.db", fuzz::as_text(data, size));
     {
         auto store = eng::SqliteStore::open(dir / "store.db");

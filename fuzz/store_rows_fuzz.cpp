@@ -33,10 +33,7 @@ void bind_value(sqlite3_stmt* stmt, int index, char type, std::string_view bytes
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quiet_logs();
-    const auto dir = fuzz::scratch_dir() / "rows";
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    std::filesystem::create_directories(dir, ec);
+    const auto dir = fuzz::fresh_scratch_subdir("rows");
     const auto file = dir / "store.db";
     (void)eng::SqliteStore::open(file);  // our table, empty
 
