@@ -377,30 +377,34 @@ private:
         }
     }
 
-    // A standing girl in a dress of the picture's colour.
+    // A standing girl in a dress of the picture's colour (turned by the item index), her head's
+    // centre a fifth of the way down (where the model chooser lays her face on it).
     void figure() const {
-        cairo_save(cr_);
-        const double head = w_ * 0.17;
+        const Rgb dress = hue_turned(base_, 67.0 * img_.index), skin{0.95, 0.76, 0.49};
+        const double head = w_ * 0.17, hy = h_ * 0.2;
         set({0.36, 0.25, 0.22});  // hair behind the head
-        ellipse(w_ / 2, h_ * 0.13, head * 1.35, head * 1.5);
+        ellipse(w_ / 2, hy + head * 0.3, head * 1.3, head * 1.6);
         cairo_fill(cr_);
-        set({0.95, 0.76, 0.49});
-        line(w_ * 0.34, h_ * 0.3, w_ * 0.2, h_ * 0.55, w_ * 0.07);
-        line(w_ * 0.66, h_ * 0.3, w_ * 0.8, h_ * 0.55, w_ * 0.07);
+        set(skin);
+        line(w_ * 0.36, h_ * 0.34, w_ * 0.22, h_ * 0.58, w_ * 0.07);
+        line(w_ * 0.64, h_ * 0.34, w_ * 0.78, h_ * 0.58, w_ * 0.07);
         line(w_ * 0.43, h_ * 0.8, w_ * 0.42, h_ * 0.97, w_ * 0.08);
         line(w_ * 0.57, h_ * 0.8, w_ * 0.58, h_ * 0.97, w_ * 0.08);
-        ellipse(w_ / 2, h_ * 0.13, head, head * 1.15);
+        cairo_rectangle(cr_, w_ * 0.46, hy, w_ * 0.08, h_ * 0.12);
+        ellipse(w_ / 2, hy, head, head * 1.15);
         cairo_fill(cr_);
-        cairo_move_to(cr_, w_ * 0.36, h_ * 0.25);
-        cairo_line_to(cr_, w_ * 0.64, h_ * 0.25);
-        cairo_line_to(cr_, w_ * 0.6, h_ * 0.45);
-        cairo_line_to(cr_, w_ * 0.85, h_ * 0.84);
-        cairo_line_to(cr_, w_ * 0.15, h_ * 0.84);
-        cairo_line_to(cr_, w_ * 0.4, h_ * 0.45);
+        cairo_move_to(cr_, w_ * 0.36, h_ * 0.3);
+        cairo_line_to(cr_, w_ * 0.64, h_ * 0.3);
+        cairo_line_to(cr_, w_ * 0.6, h_ * 0.48);
+        cairo_line_to(cr_, w_ * 0.86, h_ * 0.84);
+        cairo_line_to(cr_, w_ * 0.14, h_ * 0.84);
+        cairo_line_to(cr_, w_ * 0.4, h_ * 0.48);
         cairo_close_path(cr_);
-        shade(base_, h_ * 0.25, h_ * 0.84, 0.2, 0.7);
+        shade(dress, h_ * 0.3, h_ * 0.84, 0.2, 0.7);
         cairo_fill(cr_);
-        cairo_restore(cr_);
+        set(darker(dress, 0.6));
+        cairo_rectangle(cr_, w_ * 0.4, h_ * 0.47, w_ * 0.2, h_ * 0.02);
+        cairo_fill(cr_);
     }
 
     // A portrait in a ring: shoulders, a face and hair whose colour follows the index.
