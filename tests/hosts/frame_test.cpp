@@ -12,6 +12,8 @@
 #include "engine/graphics/image_io.h"
 #include "hosts/common/frame.h"
 #include "hosts/common/session.h"
+#include "hosts/headless/runner.h"
+#include "tests/hosts/game_session.h"
 #include "tests/hosts/test_dir.h"
 
 namespace {
@@ -85,6 +87,41 @@ TEST_F(Frame, TheBannerGoesBelowTheFrameOrOverItsBottom) {
     EXPECT_EQ(written->height(), 568);
     EXPECT_NE(written->pixel(2, 566), plain.frame.pixel(2, 566)) << "the banner covers the frame's bottom";
     EXPECT_EQ(written->pixel(2, 500), plain.frame.pixel(2, 500)) << "50 px high at 320";
+}
+
+// On the tallest and the widest screens the fit gives, the backdrops reach every edge: the
+// the title screen and a theme room show no black band.
+TEST(FrameEdges, BackdropsReachEveryEdgeOfTallAndWideScreens) {
+    const fs::path dir = hosts::testing::fresh_test_dir("host_frame_edges");
+    for (const hosts::DeviceSize device : {hosts::DeviceSize{1080, 2340}, hosts::DeviceSize{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(device.width) + " x " + std::to_string(device.height));
+        fs::remove_all(dir / "data");
+        auto options = hosts::testing::game_session_options(dir);
+        options.device = device;
+        auto session = hosts::testing::make_game_session(options);
+        session->start();
+        hosts::ScriptRunner runner(*session, dir);
+        eng::Bitmap picture;
+        auto edges_lit = [&](const char* where) {
+            hosts::render_frame(*session->engine(), picture);
+            const int w = picture.width(), h = picture.height();
+            for (const auto& [x, y] : {std::pair{1, 1}, {w / 2, 1}, {w - 2, 1}, {1, h / 2}, {w - 2, h / 2}, {1, h - 2},
+                                       {w / 2, h - 2}, {w - 2, h - 2}}) {
+                const eng::Color4 p = picture.pixel(x, y);
+                EXPECT_GT(p.r + p.g + p.b, 24) << where << ": black at (" << x << ", " << y << ")";
+            }
+        };
+        auto play = [&](const char* script) {
+            auto parsed = hosts::parse_script(script);
+            ASSERT_TRUE(std::holds_alternative<std::vector<hosts::Command>>(parsed)) << script;
+            ASSERT_FALSE(runner.run(std::get<std::vector<hosts::Command>>(parsed))) << script;
+        };
+        play("wait 2.5\n");
+        edges_lit("title");
+        play("room 1\nwait 9\n");
+        edges_lit("theme room");
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

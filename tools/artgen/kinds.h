@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,17 @@ private:
         cairo_fill(cr_);
         cairo_pattern_destroy(p);
         cairo_restore(cr_);
+        // Twinkles placed by the picture's name, so the frames of a light that alternates
+        // between two pictures differ.
+        std::uint32_t seed = 2166136261u;
+        for (char c : img_.name) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+        IconPainter twinkles(cr_, std::min(1.0, alpha_ * 2.5));
+        for (int i = 0; i < 7; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const double a = (seed >> 8) % 3600 / 3600.0 * 2 * M_PI, r = 0.2 + (seed >> 20) % 60 / 100.0;
+            twinkles.draw("star", w_ / 2 + std::cos(a) * r * w_ / 2, h_ / 2 + std::sin(a) * r * h_ / 2, side() * 0.06,
+                          lighter(base_, 0.6), base_);
+        }
     }
 
     void rays() const {
