@@ -62,15 +62,7 @@ private:
         cairo_arc(cr_, X(x), Y(y), r * u_, 0, 2 * M_PI);
     }
     void rect(double x, double y, double w, double h) const { cairo_rectangle(cr_, X(x), Y(y), w * u_, h * u_); }
-    void poly(std::initializer_list<std::pair<double, double>> pts) const {
-        bool first = true;
-        for (auto [x, y] : pts) {
-            if (first) move(x, y);
-            else to(x, y);
-            first = false;
-        }
-        cairo_close_path(cr_);
-    }
+    void poly(std::initializer_list<std::pair<double, double>> pts) const { poly_path(cr_, pts, u_, u_, cx_, cy_); }
     template <class Path>
     void strokes(Rgb fill, Rgb outline, Path path, double width) const {
         path();

@@ -297,15 +297,15 @@ private:
         cairo_fill(cr_);
         cairo_pattern_destroy(p);
         cairo_restore(cr_);
-        // Twinkles placed by the picture's name, so the frames of a light that alternates
-        // between two pictures differ.
+        // Twinkles about the rim, placed by the picture's name, so the frames of a light that
+        // alternates between two pictures differ; the middle, where dialogs write, stays free.
         std::uint32_t seed = 2166136261u;
         for (char c : img_.name) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
-        IconPainter twinkles(cr_, std::min(1.0, alpha_ * 2.5));
+        IconPainter twinkles(cr_, std::min(1.0, alpha_ * 1.6));
         for (int i = 0; i < 7; ++i) {
             seed = seed * 1664525u + 1013904223u;
-            const double a = (seed >> 8) % 3600 / 3600.0 * 2 * M_PI, r = 0.2 + (seed >> 20) % 60 / 100.0;
-            twinkles.draw("star", w_ / 2 + std::cos(a) * r * w_ / 2, h_ / 2 + std::sin(a) * r * h_ / 2, side() * 0.06,
+            const double a = (seed >> 8) % 3600 / 3600.0 * 2 * M_PI, r = 0.6 + (seed >> 20) % 35 / 100.0;
+            twinkles.draw("star", w_ / 2 + std::cos(a) * r * w_ / 2, h_ / 2 + std::sin(a) * r * h_ / 2, side() * 0.045,
                           lighter(base_, 0.6), base_);
         }
     }
@@ -405,13 +405,7 @@ private:
         cairo_rectangle(cr_, w_ * 0.46, hy, w_ * 0.08, h_ * 0.12);
         ellipse(w_ / 2, hy, head, head * 1.15);
         cairo_fill(cr_);
-        cairo_move_to(cr_, w_ * 0.36, h_ * 0.3);
-        cairo_line_to(cr_, w_ * 0.64, h_ * 0.3);
-        cairo_line_to(cr_, w_ * 0.6, h_ * 0.48);
-        cairo_line_to(cr_, w_ * 0.86, h_ * 0.84);
-        cairo_line_to(cr_, w_ * 0.14, h_ * 0.84);
-        cairo_line_to(cr_, w_ * 0.4, h_ * 0.48);
-        cairo_close_path(cr_);
+        poly({{0.36, 0.3}, {0.64, 0.3}, {0.6, 0.48}, {0.86, 0.84}, {0.14, 0.84}, {0.4, 0.48}});
         shade(dress, h_ * 0.3, h_ * 0.84, 0.2, 0.7);
         cairo_fill(cr_);
         set(darker(dress, 0.6));
@@ -484,19 +478,10 @@ private:
                 cairo_rectangle(cr_, w_ * 0.485, h_ * 0.1, w_ * 0.03, h_ * 0.16);
                 break;
             case 1:  // a lattice tower
-                cairo_move_to(cr_, w_ * 0.5, h_ * 0.04);
-                cairo_line_to(cr_, w_ * 0.8, h_ * 0.95);
-                cairo_line_to(cr_, w_ * 0.62, h_ * 0.95);
-                cairo_line_to(cr_, w_ * 0.5, h_ * 0.7);
-                cairo_line_to(cr_, w_ * 0.38, h_ * 0.95);
-                cairo_line_to(cr_, w_ * 0.2, h_ * 0.95);
-                cairo_close_path(cr_);
+                poly({{0.5, 0.04}, {0.8, 0.95}, {0.62, 0.95}, {0.5, 0.7}, {0.38, 0.95}, {0.2, 0.95}});
                 break;
             case 2:  // a pyramid
-                cairo_move_to(cr_, w_ * 0.5, h_ * 0.15);
-                cairo_line_to(cr_, w_ * 0.95, h_ * 0.95);
-                cairo_line_to(cr_, w_ * 0.05, h_ * 0.95);
-                cairo_close_path(cr_);
+                poly({{0.5, 0.15}, {0.95, 0.95}, {0.05, 0.95}});
                 break;
             case 3:  // an arch
                 cairo_rectangle(cr_, w_ * 0.12, h_ * 0.25, w_ * 0.76, h_ * 0.7);
@@ -556,14 +541,9 @@ private:
         }
     }
 
-    void ellipse(double cx, double cy, double rx, double ry) const {
-        cairo_save(cr_);
-        cairo_translate(cr_, cx, cy);
-        cairo_scale(cr_, std::max(rx, 0.5), std::max(ry, 0.5));
-        cairo_new_sub_path(cr_);
-        cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr_);
-    }
+    void ellipse(double cx, double cy, double rx, double ry) const { ellipse_path(cr_, cx, cy, rx, ry); }
+    // A closed outline through points given as fractions of the picture.
+    void poly(std::initializer_list<std::pair<double, double>> pts) const { poly_path(cr_, pts, w_, h_); }
     void line(double x1, double y1, double x2, double y2, double width) const {
         cairo_set_line_width(cr_, width);
         cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);

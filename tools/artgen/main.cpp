@@ -41,7 +41,7 @@ namespace {
 constexpr const char* kStyle = "artgen-style-3";
 // Bump when a silhouette's or a kind's drawing changes, so those pictures are redrawn.
 constexpr const char* kShapeStyle = "shapes-3";
-constexpr const char* kKindStyle = "kinds-2";
+constexpr const char* kKindStyle = "kinds-3";
 
 std::string read_file(const fs::path& p, bool& ok) {
     std::ifstream in(p, std::ios::binary);
