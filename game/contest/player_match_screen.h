@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/dialogs/theme_change_confirmation.h"
 #include "game/shell/touch_lock.h"
 
 namespace eng {
@@ -23,7 +24,7 @@ class Label;
 class Sprite;
 }  // namespace eng
 
-class PlayerMatchScreen : public TouchLockLayer {
+class PlayerMatchScreen : public TouchLockLayer, public ThemeChangeOpener {
 public:
     [[nodiscard]] static std::shared_ptr<PlayerMatchScreen> create() { return make<PlayerMatchScreen>(); }
     bool init() override;
@@ -33,7 +34,7 @@ public:
     void RamdomizeVSIcon();
     void RamdomizeCountry();
     // After a rewarded theme change: view is a RunningView value 1..5; anything else is refused.
-    void ChangeTheme(int view);
+    void ChangeTheme(int view) override;
 
     static constexpr int kThemes = 5;
 
