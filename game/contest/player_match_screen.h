@@ -1,4 +1,6 @@
 #pragma once
+// Layers: engine < shell < progress < dialogs < contest < room, screens < scene_table, layer_openers.
+//
 // The match overlay the hub's play button adds at z 100: an avatar roulette draws the opponent's
 // avatar and name, then a theme roulette draws the theme (RunningView) of the next contest.
 // Start then adds the versus screen; a tap on another theme tile offers a theme change for a

@@ -1,10 +1,9 @@
 #pragma once
 // Layers: engine < shell < progress < dialogs < contest < room, screens < scene_table, layer_openers.
-// game/progress holds the rules and tables several screens share and that draw nothing: the
-// daily-task counters and task table (here), the level-wise unlock table and the win
-// progression with the country names (level_wise_unlock.h), the diamond gain that the daily
-// tasks count (diamond_gain.h) and the contest's random source (contest_random.h). It includes
-// the engine and the shell only.
+// game/progress holds the rules and tables that several screens share and that draw nothing:
+// the daily-task counters and task table (here), the level-wise unlock table, the win
+// progression and the country names (level_wise_unlock.h), the diamond gain the daily tasks
+// count (diamond_gain.h) and the contest's random source (contest_random.h).
 //
 // The seven daily tasks' progress counters, which the whole game advances: one stored counter
 // per task, "DCTask%d" with the task's id; events all over the game advance it whether or not

@@ -1,4 +1,6 @@
 #pragma once
+// Layers: engine < shell < progress < dialogs < contest < room, screens < scene_table, layer_openers.
+//
 // The theme room: the scene in which the player dresses the model for one contest. One
 // mechanism for all five themes, run on the theme's ThemeRecord (theme_table.h); the five room
 // classes (rooms.h) only bind a record and a class name, since other screens find the running
