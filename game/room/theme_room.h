@@ -229,6 +229,7 @@ public:
     std::vector<std::string> ThumbPrefixes, makeup_ThumbPrefixes;
     std::vector<int> ItemCounts, makeup_ItemCounts;  // thumbs per category, None included
     static constexpr int kCostBadgeTag = 8862;
+    static constexpr const char* kAppliedName = "Apply";  // the name of the thumb on the model
 
     // ---- contest side (contest_run, opponent_character, after_result_buttons, look_picture) ----
     // The contest run (game/room/contest_run.cpp), once per room visit: the top panel's
