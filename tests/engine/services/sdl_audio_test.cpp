@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -72,6 +73,9 @@ TEST_F(SdlAudioTest, EffectsPausedPlayOnAtTheResumeAndEffectsStartedMeanwhilePla
     SdlAudio audio(files_);
     if (!audio.has_device()) GTEST_SKIP() << "this SDL has no dummy audio driver";
     ASSERT_NE(audio.play_effect("tap.wav", true, 1.0f, 0.0f, 1.0f), 0u);  // looping: playing at the pause
+    // SDL_mixer marks a paused channel with SDL's tick count, which reads 0 in the first
+    // millisecond after start-up: a pause then would not hold. A window pauses much later.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     audio.pause_all_effects();
     EXPECT_EQ(Mix_Paused(-1), 1);
     ASSERT_NE(audio.play_effect("tap.wav", true, 1.0f, 0.0f, 1.0f), 0u);
