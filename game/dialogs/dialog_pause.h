@@ -1,4 +1,6 @@
 #pragma once
+// Layers: engine < shell < progress < dialogs < contest < room, screens < scene_table, layer_openers.
+//
 // The freeze of the screen beneath a modal dialog (settings, quit match, not fully dressed).
 //
 // Seen from the dialog: its parent is the layer it was added to, its grandparent that layer's
