@@ -6,8 +6,8 @@
 // marks) and neutrals (spaces, punctuation, symbols) are resolved from their neighbours; each
 // code point gets an embedding level (even: left to right, odd: right to left). Explicit
 // embeddings, overrides and isolates are not supported: their control characters count as
-// neutrals. Lines are reordered one by one after wrapping (visual_order), with the spaces that
-// end a line set back to the paragraph's level.
+// neutrals. Lines are reordered one by one after wrapping (visual_order); the label draws the
+// spaces that end a line after it, whatever their level.
 #include <cstdint>
 #include <string_view>
 #include <vector>

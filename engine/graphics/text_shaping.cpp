@@ -135,13 +135,16 @@ const FontFace* choose(std::u32string_view p, const Character& c, const FontFace
 }
 
 hb_buffer_t* buffer() {
-    thread_local hb_buffer_t* const b = hb_buffer_create();  // kept for the thread's life
-    return b;
+    struct Destroy {
+        void operator()(hb_buffer_t* b) const { hb_buffer_destroy(b); }
+    };
+    thread_local const std::unique_ptr<hb_buffer_t, Destroy> b(hb_buffer_create());  // one per thread, reused
+    return b.get();
 }
 
 // Shapes p[begin, end) with one font, script and direction; appends its letters in logical order.
 void shape_run(std::u32string_view p, std::size_t begin, std::size_t end, const FontFace& face, hb_script_t script,
-               std::uint8_t level, std::uint8_t paragraph_level, ShapedText& out) {
+               std::uint8_t level, ShapedText& out) {
     hb_buffer_t* b = buffer();
     hb_buffer_clear_contents(b);
     hb_buffer_add_utf32(b, reinterpret_cast<const std::uint32_t*>(p.data()), static_cast<int>(p.size()),
@@ -159,19 +162,18 @@ void shape_run(std::u32string_view p, std::size_t begin, std::size_t end, const 
     unsigned n = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(b, &n);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(b, &n);
-    const float em = 1.0f / face.units_per_em();
+    // Font units to em as FontFace::advance measures, so Latin letters keep their advances.
+    const auto em = [&](hb_position_t v) { return static_cast<float>(v) / face.units_per_em(); };
     // Glyphs come left to right; a right-to-left run's clusters come last first.
     const std::size_t first_letter = out.letters.size();
     for (unsigned g = 0; g < n;) {
         ShapedLetter letter;
         letter.level = level;
-        letter.paragraph_level = paragraph_level;
         letter.first_glyph = static_cast<int>(out.glyphs.size());
         const unsigned cluster = info[g].cluster;
         for (; g < n && info[g].cluster == cluster; ++g) {
-            out.glyphs.push_back({&face, info[g].codepoint, pos[g].x_advance * em, pos[g].x_offset * em,
-                                  pos[g].y_offset * em});
-            letter.advance += pos[g].x_advance * em;
+            out.glyphs.push_back({&face, info[g].codepoint, em(pos[g].x_advance), em(pos[g].x_offset), em(pos[g].y_offset)});
+            letter.advance += em(pos[g].x_advance);
             ++letter.glyph_count;
         }
         letter.kind = p[cluster] == U' ' ? ShapedLetter::Kind::space : ShapedLetter::Kind::text;
@@ -192,7 +194,7 @@ void shape_paragraph(std::u32string_view p, const FontFace& primary, const FontC
         while (j < chars.size() && chars[j].face == chars[i].face && chars[j].script == chars[i].script &&
                bidi.levels[chars[j].begin] == level)
             ++j;
-        shape_run(p, chars[i].begin, chars[j - 1].end, *chars[i].face, chars[i].script, level, bidi.paragraph, out);
+        shape_run(p, chars[i].begin, chars[j - 1].end, *chars[i].face, chars[i].script, level, out);
         i = j;
     }
 }

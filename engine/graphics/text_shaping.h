@@ -65,7 +65,6 @@ struct ShapedLetter {
     enum class Kind : std::uint8_t { text, space, line_break };
     Kind kind = Kind::text;
     std::uint8_t level = 0;            // bidi level (odd: right to left)
-    std::uint8_t paragraph_level = 0;  // the level of its paragraph
     int first_glyph = 0, glyph_count = 0;  // its glyphs in ShapedText::glyphs, left to right
     float advance = 0;                 // em, its glyphs' advances together
     bool operator==(const ShapedLetter&) const = default;
