@@ -10,6 +10,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/services/random.h"
 #include "game/dialogs/daily_task.h"
+#include "game/progress/diamond_gain.h"
 #include "game/shell/currency.h"
 #include "game/shell/game_services.h"
 #include "game/shell/local_time.h"

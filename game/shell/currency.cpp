@@ -9,7 +9,6 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/graphics/sprite.h"
-#include "game/shell/daily_progress.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
 #include "game/shell/ui_helpers.h"
@@ -97,9 +96,8 @@ BalanceWatch WatchBalances(BalanceWatch watch) { return std::exchange(balance_wa
 int GetDiamond() { return getUDint(kDiamondKey); }
 int GetKey() { return getUDint(kKeyKey); }
 
-void IncDiamond(int n, Reward from) {
+void AddDiamondBalance(int n, Reward from) {
     if (!amount_ok("IncDiamond", n) || n == 0) return;
-    CountDailyProgress(kEarnGemsTask, n);
     const int before = GetDiamond();
     apply(kDiamondKey, false, before, raised(before, n), from);
 }

@@ -57,8 +57,10 @@ BalanceWatch WatchBalances(BalanceWatch watch);
 
 [[nodiscard]] int GetDiamond();
 [[nodiscard]] int GetKey();
-// Counts the gain for the daily task EarnGems first, then adds it to the balance.
-void IncDiamond(int n, Reward from);
+// The balance step of a diamond gain, nothing else: the game's gains go through IncDiamond
+// (game/progress/diamond_gain.h), which counts them for the daily task EarnGems first. A
+// negative n changes nothing and is logged under IncDiamond's name.
+void AddDiamondBalance(int n, Reward from);
 void DecDiamond(int n);
 void IncKey(int n, Reward from);
 void DecKey(int n);

@@ -7,7 +7,7 @@
 #include "engine/services/random.h"
 #include "game/contest/player_match_screen.h"
 #include "game/contest/vs_screen.h"
-#include "game/screens/theme_change_confirmation.h"
+#include "game/dialogs/theme_change_confirmation.h"
 #include "game/shell/globals.h"
 #include "game/shell/loading_screen.h"
 #include "game/shell/store.h"
