@@ -97,6 +97,26 @@ TEST_F(ProfileScreenTest, TheNameEntryStoresWholeCleanNames) {
     }
 }
 
+// The box itself takes at most 23 letters: at 22 and 23 it takes the next one, from 23 on none.
+TEST_F(ProfileScreenTest, TheNameBoxTakesTwentyThreeLettersAndNoMore) {
+    struct Row {
+        int typed, kept;
+    };
+    for (const Row& row : {Row{22, 22}, Row{23, 23}, Row{24, 23}, Row{30, 23}}) {
+        SCOPED_TRACE(row.typed);
+        auto* profile = open_profile();
+        ASSERT_NE(profile, nullptr);
+        tap_node(*profile->NameEditIcon());
+        ASSERT_TRUE(profile->NameBox()->editing());
+        for (int i = 0; i < row.typed; ++i) (void)keyboard().type(std::string(1, static_cast<char>('a' + i % 26)));
+        EXPECT_EQ(profile->NameBox()->text().size(), static_cast<std::size_t>(row.kept)) << profile->NameBox()->text();
+        ASSERT_TRUE(keyboard().press_return());
+        EXPECT_EQ(getUDstring("UDPlayerName").size(), static_cast<std::size_t>(row.kept));
+        EXPECT_EQ(getUDstring("UDPlayerName").substr(0, 3), "Abc");
+        profile->remove_from_parent();
+    }
+}
+
 TEST_F(ProfileScreenTest, AnEmptyReturnKeepsTheStoredNameAndHintsTheFirstInstallName) {
     setUDstring("UDPlayerName", "Zoe");
     auto* profile = open_profile();
