@@ -20,10 +20,10 @@ class KilledStore final : public eng::KeyValueStore {
 public:
     explicit KilledStore(std::shared_ptr<eng::KeyValueStore> inner) : inner_(std::move(inner)) {}
     [[nodiscard]] std::optional<eng::StoreValue> get(std::string_view key) const override { return inner_->get(key); }
-    void set(std::string_view key, eng::StoreValue value) override {
+    void commit(std::span<const eng::StoreWrite> writes) override {
         if (budget == 0) return;
         if (budget > 0) --budget;
-        inner_->set(key, std::move(value));
+        inner_->commit(writes);
     }
     [[nodiscard]] std::vector<std::pair<std::string, eng::StoreValue>> entries() const override { return inner_->entries(); }
     int budget = -1;

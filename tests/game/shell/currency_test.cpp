@@ -20,9 +20,9 @@ class CountingStore final : public eng::KeyValueStore {
 public:
     explicit CountingStore(std::shared_ptr<eng::KeyValueStore> inner) : inner_(std::move(inner)) {}
     [[nodiscard]] std::optional<eng::StoreValue> get(std::string_view key) const override { return inner_->get(key); }
-    void set(std::string_view key, eng::StoreValue value) override {
+    void commit(std::span<const eng::StoreWrite> group) override {
         ++writes;
-        inner_->set(key, std::move(value));
+        inner_->commit(group);
     }
     [[nodiscard]] std::vector<std::pair<std::string, eng::StoreValue>> entries() const override {
         return inner_->entries();
