@@ -33,7 +33,7 @@ void BM_DurableSetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_DurableSetInt)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-// Two values in one commit, against two BM_DurableSetInt.
+// Two values in one commit (a price paid and the item owned), against BM_DurableTwoSets.
 void BM_DurableCommitOfTwo(benchmark::State& state) {
     BenchFile file;
     auto store = eng::SqliteStore::open(file.dir / "store.db");
@@ -47,6 +47,21 @@ void BM_DurableCommitOfTwo(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DurableCommitOfTwo)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// The same two values as two sets, one commit each: what the commit of two replaces.
+void BM_DurableTwoSets(benchmark::State& state) {
+    BenchFile file;
+    auto store = eng::SqliteStore::open(file.dir / "store.db");
+    char key[64];
+    int n = 0;
+    for (auto _ : state) {
+        std::snprintf(key, sizeof key, "LockPrice_Unlock_%d_%d_%d", 1 + n % 5, n / 5 % 20, n / 100 % 30);
+        store->set_int("UDDiamond", n);
+        store->set_bool(key, true);
+        ++n;
+    }
+}
+BENCHMARK(BM_DurableTwoSets)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 void BM_DurableSetString(benchmark::State& state) {
     BenchFile file;

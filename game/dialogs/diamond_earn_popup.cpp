@@ -104,11 +104,15 @@ void DiamondEarnPopup::RequestVideo() {
 void DiamondEarnPopup::update(float) {
     if (!demoClass::checkReward(kRewardKey)) return;
     unschedule_update();
-    setUDbool(kRewardKey, false);
     Pay();
 }
 
 void DiamondEarnPopup::Pay() {
+    {
+        StoreGroup taken;  // the flag taken and its diamonds owed
+        setUDbool(kRewardKey, false);
+        OweReward(Reward::diamond_offer, amount_);
+    }
     owed_ = amount_;
     const float t = AddDiamondToPanel(this, icon_.get(), kCounterTarget);
     icon_->run_action(act::seq(act::delay(t), act::call([this] { Credit(true); })));
@@ -119,7 +123,7 @@ void DiamondEarnPopup::Credit(bool with_sound) {
     if (owed_ <= 0) return;
     const int amount = owed_;
     owed_ = 0;
-    IncDiamond(amount, Reward::diamond_offer);
+    (void)PayOwed(Reward::diamond_offer, amount);
     if (with_sound) PlaySound("KeyDiamondCollect.mp3", false);
 }
 

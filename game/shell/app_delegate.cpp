@@ -4,6 +4,7 @@
 #include "engine/graphics/texture.h"
 #include "engine/services/audio_player.h"
 #include "engine/services/file_system.h"
+#include "game/shell/currency.h"
 #include "game/shell/game_services.h"
 #include "game/shell/globals.h"
 #include "game/shell/main_screen.h"
@@ -55,6 +56,7 @@ bool AppDelegate::did_finish_launching() {
     ApplyScreenFit(frame);
     WriteFirstInstallDefaults();
     LoadGlobalsFromStore();
+    PayEverythingOwed();  // what a process that died left claimed and unpaid
     setUDint("SpinCTR", 0);
 
     GameAudio().play_music("BgMusic.mp3", true);

@@ -1,6 +1,8 @@
 #include "game/shell/currency.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -26,9 +28,13 @@ constexpr double kFlightStep = 0.15;  // each diamond starts this much after the
 constexpr std::array<eng::Vec2, kFlightSprites> kEarnOffsets = {{{-30, 30}, {30, 30}, {40, -40}, {-30, -20}, {30, -30}}};
 
 constexpr std::array<const char*, kRewardKinds> kRewardNames = {
-    "win result", "loss result", "result video",    "chest",    "chest video keys",
-    "daily task", "diamond offer", "spin",          "level reward", "country arrival",
+    "win result", "loss result",   "result video", "chest",           "daily task",
+    "diamond offer", "spin",       "level reward", "country arrival",
 };
+
+std::string owed_key(const char* pattern, Reward from) { return StoreKey(pattern, static_cast<int>(from)); }
+constexpr const char* kOwedDiamonds = "OwedDiamond%d";
+constexpr const char* kOwedKeys = "OwedKey%d";
 
 BalanceWatch& balance_watch() {
     static BalanceWatch watch;
@@ -99,6 +105,7 @@ int GetKey() { return getUDint(kKeyKey); }
 
 void IncDiamond(int n, Reward from) {
     if (!amount_ok("IncDiamond", n) || n == 0) return;
+    StoreGroup group;  // the daily count and the balance together
     CountDailyProgress(kEarnGemsTask, n);
     const int before = GetDiamond();
     apply(kDiamondKey, false, before, raised(before, n), from);
@@ -120,6 +127,69 @@ void DecKey(int n) {
     if (!amount_ok("DecKey", n)) return;
     const int before = GetKey();
     apply(kKeyKey, true, before, lowered(before, n), std::nullopt);
+}
+
+void OweReward(Reward from, int diamonds, int keys) {
+    if (!amount_ok("OweReward", diamonds) || !amount_ok("OweReward", keys)) return;
+    StoreGroup group;
+    if (diamonds > 0) setUDint(owed_key(kOwedDiamonds, from), raised(OwedDiamonds(from), diamonds));
+    if (keys > 0) setUDint(owed_key(kOwedKeys, from), raised(OwedKeys(from), keys));
+}
+
+int OwedDiamonds(Reward from) { return std::max(0, getUDint(owed_key(kOwedDiamonds, from))); }
+int OwedKeys(Reward from) { return std::max(0, getUDint(owed_key(kOwedKeys, from))); }
+
+bool PayOwed(Reward from, int diamonds, int keys) {
+    if (!amount_ok("PayOwed", diamonds) || !amount_ok("PayOwed", keys)) return false;
+    StoreGroup group;
+    const int owed_diamonds = OwedDiamonds(from), owed_keys = OwedKeys(from);
+    const int pay_diamonds = std::min(diamonds, owed_diamonds), pay_keys = std::min(keys, owed_keys);
+    if (pay_diamonds > 0) {
+        IncDiamond(pay_diamonds, from);
+        setUDint(owed_key(kOwedDiamonds, from), owed_diamonds - pay_diamonds);
+    }
+    if (pay_keys > 0) {
+        IncKey(pay_keys, from);
+        setUDint(owed_key(kOwedKeys, from), owed_keys - pay_keys);
+    }
+    return pay_diamonds == diamonds && pay_keys == keys;
+}
+
+void OweDailyClaim(int row, int diamonds) {
+    if (amount_ok("OweDailyClaim", diamonds)) setUDint(StoreKey("DCClaimOwed%d", row), diamonds);
+}
+
+bool PayDailyClaim(int row) {
+    StoreGroup group;
+    const std::string owed = StoreKey("DCClaimOwed%d", row);
+    const int diamonds = getUDint(owed);
+    if (diamonds <= 0) return false;
+    IncDiamond(diamonds, Reward::daily_task);
+    setUDbool(StoreKey("IsDCClaimed%d", row), true);
+    setUDint(owed, 0);
+    return true;
+}
+
+void CancelDailyClaim(int row) {
+    const std::string owed = StoreKey("DCClaimOwed%d", row);
+    if (getUDint(owed) != 0) setUDint(owed, 0);
+}
+
+void PayEverythingOwed() {
+    for (int row = 0; row < kDailyRows; ++row) {
+        const int diamonds = getUDint(StoreKey("DCClaimOwed%d", row));
+        if (diamonds <= 0) continue;
+        ENG_LOG("Currency", "daily claim of row %d was not paid before the game ended: paying %d diamonds now", row, diamonds);
+        (void)PayDailyClaim(row);
+    }
+    for (int r = 0; r < kRewardKinds; ++r) {
+        const auto from = static_cast<Reward>(r);
+        const int diamonds = OwedDiamonds(from), keys = OwedKeys(from);
+        if (diamonds == 0 && keys == 0) continue;
+        ENG_LOG("Currency", "the %s was claimed and not paid before the game ended: paying %d diamonds and %d keys now",
+                RewardName(from), diamonds, keys);
+        (void)PayOwed(from, diamonds, keys);
+    }
 }
 
 float AddDiamondToPanel(eng::Node* layer, const eng::Node* from, eng::Vec2 target) {
@@ -151,4 +221,11 @@ int getCountryBunch(int country) {
     static constexpr std::array<int, 11> kLastLevel = {3, 10, 18, 30, 37, 48, 60, 70, 85, 105, 140};
     if (country < 1 || country > static_cast<int>(kLastLevel.size())) return 0;
     return kLastLevel[static_cast<std::size_t>(country - 1)];
+}
+
+int CountryOfLevel(int level) {
+    constexpr int kLastCountry = 11;
+    for (int country = 1; country < kLastCountry; ++country)
+        if (level <= getCountryBunch(country)) return country;
+    return kLastCountry;
 }

@@ -16,6 +16,13 @@
 //
 // The flights only animate: each returns the seconds until its last sprite lands and never
 // touches a balance, so the caller credits (or has debited) itself, usually after that time.
+//
+// Claimed means owed. From the player's action that claims a reward (COLLECT on a result, a
+// chest opened, a spin started) until its flight lands, the reward is owed, and what is owed is
+// kept in the store ("OwedDiamond%d" and "OwedKey%d" of the reward's number): OweReward is
+// called in the same StoreGroup as the claim's own writes, PayOwed credits and clears in one
+// group, and PayEverythingOwed, at launch, pays what a process that died left owed. So a claimed
+// reward is paid exactly once, whenever the process ends.
 #include <functional>
 #include <optional>
 
@@ -31,14 +38,13 @@ enum class Reward : unsigned char {
     loss_result,       // the loss result's box: 25 diamonds
     result_video,      // a result's rewarded video: 500 diamonds
     chest,             // one chest's diamonds (or the chests still in flight as the room closes)
-    chest_video_keys,  // the chest room's video keys it did not spend
     daily_task,        // one daily task's claim
     diamond_offer,     // the diamond offer's rewarded video
     spin,              // one turn of the wheel
     level_reward,      // the diamonds of a level reached
     country_arrival,   // the reward of a country reached
 };
-inline constexpr int kRewardKinds = 10;
+inline constexpr int kRewardKinds = 9;
 // "win result", "chest", ...: the reward's name in log lines and messages.
 [[nodiscard]] const char* RewardName(Reward reward);
 
@@ -63,6 +69,27 @@ void DecDiamond(int n);
 void IncKey(int n, Reward from);
 void DecKey(int n);
 
+// Adds to what `from` owes; amounts below 0 are refused with a log line.
+void OweReward(Reward from, int diamonds, int keys = 0);
+// Credits up to `diamonds` and `keys` of what `from` owes, never more than is owed, and lowers
+// what is owed by as much, in one group. Returns false when less than asked was owed (a launch
+// paid it already).
+bool PayOwed(Reward from, int diamonds, int keys = 0);
+[[nodiscard]] int OwedDiamonds(Reward from);
+[[nodiscard]] int OwedKeys(Reward from);
+// A daily task's claim is owed from its tap ("DCClaimOwed%d" of its row holds the amount) until
+// its payout, which credits it and sets the row's claim mark "IsDCClaimed%d" in one group. A
+// claim whose dialog closes first is cancelled: nothing is owed and the row can be claimed again.
+void OweDailyClaim(int row, int diamonds);
+// False (nothing paid) when the row owed nothing.
+bool PayDailyClaim(int row);
+void CancelDailyClaim(int row);
+inline constexpr int kDailyRows = 3;
+
+// Pays everything owed (daily claims included), each reward in one group, with one log line
+// each. At launch.
+void PayEverythingOwed();
+
 // Five "LC_GiftDiamond.png" sprites on `layer` (z 100) start around `from` and fly, one every
 // 0.15 s, to (target.x, target.y + mrYMaxGap) in `layer`'s space, each with a diamond trail.
 // 0.75 s.
@@ -78,3 +105,6 @@ inline constexpr float kKeyFlightSeconds = 1.0f;
 // The last level of country 1..11 (3, 10, 18, 30, 37, 48, 60, 70, 85, 105, 140); 0 for any
 // other number.
 [[nodiscard]] int getCountryBunch(int country);
+// The country whose level range holds `level`: 1 up to level 3, 2 for 4..10, ..., 11 for 106 and
+// every level past 140 (the data ends there). 1 for a level below 1.
+[[nodiscard]] int CountryOfLevel(int level);
