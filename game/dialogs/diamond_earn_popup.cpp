@@ -81,7 +81,7 @@ void DiamondEarnPopup::Start_Effect() {
 
 void DiamondEarnPopup::onTouchEnded(eng::Vec2 location) {
     if (IsTouchLocked()) return;
-    if (!waiting_ && IsTapped(video_.get(), this, location)) {
+    if (IsTapped(video_.get(), this, location)) {
         pulse(*video_);
         TapSound();
         Disable_Touch();
@@ -104,6 +104,9 @@ void DiamondEarnPopup::RequestVideo() {
 void DiamondEarnPopup::update(float) {
     if (!demoClass::checkReward(kRewardKey)) return;
     unschedule_update();
+    // A later watch tap may still be on its way to a request; the first reward ends the offer,
+    // so that request is dropped (its Enable_Touch would otherwise cancel the removal below).
+    Enable_Touch();
     Pay();
 }
 

@@ -227,6 +227,7 @@ public:
     std::vector<std::string> ThumbPrefixes, makeup_ThumbPrefixes;
     std::vector<int> ItemCounts, makeup_ItemCounts;  // thumbs per category, None included
     static constexpr int kCostBadgeTag = 8862;
+    static constexpr const char* kAppliedName = "Apply";  // the name of the thumb on the model
 
     // ---- contest side (game/contest, game/room/look_picture.cpp) ----
     // The contest run (game/contest/contest_run.cpp), once per room visit: the top panel's

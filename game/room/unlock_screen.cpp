@@ -201,13 +201,16 @@ void UnlockScreen::UnlockPanelItem(bool byVideo) {
     const bool makeup = category_ >= room::kMakeupIdBase;
     const auto& strips = makeup ? room->makeup_ItemThumbs : room->ItemThumbs;
     const std::size_t position = static_cast<std::size_t>(makeup ? category_ - room::kMakeupIdBase : category_);
-    if (position < strips.size() && item_ >= 0 && static_cast<std::size_t>(item_) < strips[position].size()) {
-        if (eng::Node* badge = strips[position][static_cast<std::size_t>(item_)]->child_by_tag(ThemeRoom::kCostBadgeTag))
-            badge->set_visible(false);
-    } else {
+    if (position >= strips.size() || item_ < 0 || static_cast<std::size_t>(item_) >= strips[position].size()) {
         ENG_WARN("UnlockScreen", "no thumb for item %d of category %d", item_, category_);
+        return;
     }
-    if (category_ < kViewItemApplySize) ViewItemApply[makeup ? 1 : 0][category_] = true;
+    eng::Node& thumb = *strips[position][static_cast<std::size_t>(item_)];
+    if (eng::Node* badge = thumb.child_by_tag(ThemeRoom::kCostBadgeTag)) badge->set_visible(false);
+    // The item counts as applied only while it is still on the model: a try-on taken back
+    // (category or side switched) while the purchase was on its way stays bought, not worn.
+    if (thumb.name() == ThemeRoom::kAppliedName && category_ < kViewItemApplySize)
+        ViewItemApply[makeup ? 1 : 0][category_] = true;
 }
 
 void ThemeRoom::OpenUnlockScreen(int ItemCategoryId, int index) {

@@ -50,7 +50,7 @@ void ThemeChangeConfirmation::onTouchEnded(eng::Vec2 location) {
     if (IsTapped(close_.get(), this, location)) {
         TapEffect(close_.get(), true);
         run_action(act::seq(act::delay(kStepDelay), act::remove_self()));
-    } else if (!waiting_ && IsTapped(video_.get(), this, location)) {
+    } else if (IsTapped(video_.get(), this, location)) {
         TapEffect(video_.get(), true);
         run_action(act::seq(act::delay(kStepDelay), act::call([this] { RequestVideo(); })));
     }

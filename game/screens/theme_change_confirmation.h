@@ -5,9 +5,10 @@
 // ChangeTheme and removes itself. It shows complete at once, swallows touches and hears the back
 // key without acting on it (the key still reaches the screen's other listeners).
 //
-// Once the video is asked for, the video button takes no further tap and the poll runs until
-// the reward comes: a second request would leave a second reward behind, which the next
-// confirmation would pay without a video. Close works in every state and leaves the key alone.
+// The poll runs from the first video request until a reward is seen. Every further tap on the
+// video button asks the host for another video (that is how a video that failed to load is
+// tried again); the first reward reported ends the popup, and one reported after it has gone
+// stays stored for the next request. Close works in every state and leaves the key alone.
 #include <memory>
 
 #include "game/shell/touch_lock.h"

@@ -2,6 +2,7 @@
 // view and the hand-over to the results.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/graphics/label.h"
@@ -44,6 +45,13 @@ protected:
     }
     // The countdown length C from the box's first text ("00:0C ...").
     static int count_of(ThemeRoom& r) { return countdown_label(r)->text()[4] - '0'; }
+    // The avatar picture the contest put on a character node (z 2 at (260, 1011)).
+    static const eng::Sprite* avatar_of(const eng::Node& character) {
+        for (const auto& child : character.children())
+            if (child->local_z() == 2 && child->position() == eng::Vec2(260, 1011))
+                return dynamic_cast<const eng::Sprite*>(child.get());
+        return nullptr;
+    }
     static std::string result_of(ThemeRoom& r) {
         for (const auto& child : r.children()) {
             const std::string k = child->kind();
@@ -141,6 +149,34 @@ TEST_F(ContestRun, AQuitMatchDialogMidScoringLeavesTheFinalScoresEqualToTheFligh
     const int opponent = contest::ReadTotal(r.OpponentScoreLabel->text());
     EXPECT_GT(player, 0);
     EXPECT_EQ(result_of(r), player >= opponent ? "LevelComplete" : "LevelFail");
+}
+
+TEST_F(ContestRun, AnOpponentNeverDrawnShowsAvatarZeroWithoutANameAndThePlayerHerOwn) {
+    // The pack has no avatar 0; one in the data folder shows which picture is asked for.
+    launch();
+    std::filesystem::copy_file(TEST_BINARY_DIR "/assets/Avtar_Icon1.png", dir_ / "data" / "Avtar_Icon0.png");
+    struct Row {
+        bool drawn;  // the match screen ran first
+        int player;
+        const char *opponent_file, *opponent_name, *player_file;
+    };
+    for (const Row& row : {Row{false, 0, "Avtar_Icon0.png", "", "Avtar_Icon1.png"},
+                           Row{true, 5, "Avtar_Icon7.png", "Lily", "Avtar_Icon5.png"}}) {
+        SCOPED_TRACE(row.opponent_file);
+        if (row.drawn) {
+            setUDint("OpponentAvtar", 7);
+            setUDstring("OpponentCharacterName", "Lily");
+        }
+        PlayerAvtar = row.player;
+        ThemeRoom& r = start(2, 0);
+        const eng::Sprite* opponent = avatar_of(*r.OpponentCharacterNode);
+        ASSERT_NE(opponent, nullptr);
+        EXPECT_EQ(opponent->file(), row.opponent_file);
+        ASSERT_FALSE(opponent->children().empty());
+        EXPECT_EQ(dynamic_cast<const eng::Label&>(*opponent->children().front()).text(), row.opponent_name);
+        ASSERT_NE(avatar_of(*r.CharacterNode), nullptr);
+        EXPECT_EQ(avatar_of(*r.CharacterNode)->file(), row.player_file) << "the player's own avatar stays bounded";
+    }
 }
 
 TEST_F(ContestRun, OneContestPerRoomVisit) {

@@ -16,6 +16,7 @@
 #include "game/shell/currency.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
+#include "game/shell/top_panel.h"
 #include "room_fixture.h"
 
 namespace {
@@ -34,10 +35,10 @@ protected:
         run(2.1);
         return *room();
     }
-    // The first item not owned on that side, priced `price`.
-    LockedItem locked(ThemeRoom& r, bool makeup, int price) {
+    // The first item not owned on that side (or in category `only`), priced `price`.
+    LockedItem locked(ThemeRoom& r, bool makeup, int price, int only = -1) {
         for (const room::CategoryRecord& c : r.Theme().side(makeup))
-            for (int j = 1; j < c.item_count; ++j)
+            for (int j = 1; j < c.item_count && (only < 0 || c.id == only); ++j)
                 if (!ThemeRoom::isUnlocked(c.id, j)) {
                     setUDint(StoreKey("LockPrice_%d_%d_%d", RunningView, c.id, j), price);
                     return {c.id, j};
@@ -50,13 +51,16 @@ protected:
         engine().frame();  // the screen's listeners come a frame late
         return screen();
     }
-    UnlockScreen* screen() { return room() ? dynamic_cast<UnlockScreen*>(room()->child_by_tag(UnlockScreen::kTag)) : nullptr; }
-    eng::Button& thumb(ThemeRoom& r, LockedItem item) {
-        const bool makeup = item.category >= room::kMakeupIdBase;
-        auto& strips = makeup ? r.makeup_ItemThumbs : r.ItemThumbs;
-        return *strips[static_cast<std::size_t>(makeup ? item.category - room::kMakeupIdBase : item.category)]
-                      [static_cast<std::size_t>(item.index)];
+    // The item tried on by a tap on its thumb, as a player opens the screen.
+    UnlockScreen* try_on(ThemeRoom& r, LockedItem item) {
+        show_category(r, item.category);
+        press(r, item.category, item.index);
+        engine().frame();
+        return screen();
     }
+    UnlockScreen* screen() { return room() ? dynamic_cast<UnlockScreen*>(room()->child_by_tag(UnlockScreen::kTag)) : nullptr; }
+    using RoomFixture::thumb;
+    eng::Button& thumb(ThemeRoom& r, LockedItem item) { return thumb(r, item.category, item.index); }
     bool badge_shown(ThemeRoom& r, LockedItem item) { return thumb(r, item).child_by_tag(ThemeRoom::kCostBadgeTag)->visible(); }
     void tap_at(const eng::Node& space, eng::Vec2 local) { engine().tap(space.to_world_space(local)); }
 
@@ -94,7 +98,7 @@ TEST_F(UnlockScreenTest, BuyingAtThePriceOwnsTheItemAndOneShortOpensTheOffer) {
         const LockedItem item = locked(r, false, 850);
         setUDint("UDDiamond", diamonds);
         const int task = DailyTask::Count(6);
-        UnlockScreen* s = open(r, item);
+        UnlockScreen* s = try_on(r, item);
         ASSERT_NE(s, nullptr);
         tap_node(*s->DiamondButton());
         run(0.35);
@@ -124,11 +128,48 @@ TEST_F(UnlockScreenTest, APurchaseOnTheMakeupSideMarksTheMakeupRowAndStrip) {
     run(0.6);
     const LockedItem item = locked(r, true, 300);
     setUDint("UDDiamond", 1000);
-    tap_node(*open(r, item)->DiamondButton());
+    tap_node(*try_on(r, item)->DiamondButton());
     run(1.2);
     EXPECT_EQ(GetDiamond(), 700);
     EXPECT_TRUE(ViewItemApply[1][item.category]);
     EXPECT_FALSE(badge_shown(r, item));
+}
+
+TEST_F(UnlockScreenTest, ATryOnTakenBackBeforeItsPurchaseLandsStaysBoughtButIsNotWorn) {
+    // The beach room's main garment, its dress, tried on and bought; within the 0.3 s before
+    // the purchase the try-on is taken back by the side switch or by another category.
+    struct Row {
+        const char* how;
+        bool to_makeup;
+    };
+    for (const Row row : {Row{"makeup side", true}, Row{"another category", false}}) {
+        SCOPED_TRACE(row.how);
+        ThemeRoom& r = ready(4);
+        const LockedItem dress = locked(r, false, 300, 0);
+        ASSERT_EQ(dress.category, 0);
+        setUDint("UDDiamond", 1000);
+        UnlockScreen* s = try_on(r, dress);
+        ASSERT_NE(s, nullptr);
+        tap_node(*s->DiamondButton());
+        run(0.1);
+        tap_node(row.to_makeup ? static_cast<eng::Node&>(*r.MakeupButton) : *r.SidePanelThumbs[1]);
+        run(1.3);
+        EXPECT_EQ(screen(), nullptr);
+        EXPECT_EQ(GetDiamond(), 700) << "the purchase stays";
+        EXPECT_TRUE(ThemeRoom::isBought(0, dress.index));
+        EXPECT_FALSE(badge_shown(r, dress));
+        EXPECT_EQ(r.CharacterLayer(0)->file(), "B_D_Dress_0.png");
+        EXPECT_EQ(r.PreviewButton->opacity(), 255);
+        EXPECT_FALSE(ViewItemApply[0][0]) << "bought, but not on the model";
+
+        tap_node(*r.PreviewButton);
+        run(1.9);
+        TopPanel& panel = *r.RoomTopPanel();
+        tap_node(*panel.SubmitButton());
+        run(0.3);
+        EXPECT_NE(panel.child_by_name("NotFullyDressed"), nullptr);
+        EXPECT_EQ(r.OpponentCharacterNode, nullptr) << "no contest without the dress on";
+    }
 }
 
 TEST_F(UnlockScreenTest, TapsBetweenTheButtonsDoNothingAndAboveThePanelClose) {
