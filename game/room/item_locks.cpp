@@ -108,6 +108,7 @@ bool ThemeRoom::isBought(int category, int index) {
 bool ThemeRoom::isVideoUnlocked(int category, int index) {
     const std::string video = StoreKey("VideoUnlock_%d_%d_%d", RunningView, category, index);
     if (getUDbool(video) && getUDint(video_day_key(category, index)) != LocalNow().day) {
+        StoreGroup relock;  // both or neither: never an item left free for good
         setUDbool(video, false);
         // The day is over; a purchase is not taken back with it.
         if (!isBought(category, index)) setUnlocked(category, index, false);

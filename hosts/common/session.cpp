@@ -93,6 +93,7 @@ Session::Session(SessionOptions options, const AppFactory& make_app) : options_(
         services_.clock = fixed_clock_;
     }
     services_.urls = std::make_shared<SayingUrlOpener>(options_.say);
+    services_.store = options_.store;
     bridge_ = std::make_shared<eng::InProcessHost>();
     services_.host = bridge_;
     // The store in the data folder, random sources from the seed (else the device's entropy),
