@@ -14,6 +14,7 @@
 // two) shows as a balance that is off after the relaunch.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -93,6 +94,13 @@ int level_row(int level) {
     return it == rows.end() ? 0 : it->second;
 }
 int arrival(int country) { return country == 2 ? 750 : 1000; }
+// The wheel's diamonds by its landing value (0..359); "+1 spin" and "oops" pay none.
+int spin_diamonds(int landing) {
+    const std::pair<int, int> ranges[] = {{44, 0}, {59, 5}, {89, 2}, {135, 0}, {179, 5}, {225, 0}, {269, 10}, {316, 0}, {359, 100}};
+    for (const auto& [last, diamonds] : ranges)
+        if (landing <= last) return diamonds;
+    return 0;
+}
 int country_of(int level) {
     const int last[] = {3, 10, 18, 30, 37, 48, 60, 70, 85, 105};
     for (int c = 0; c < 10; ++c)
@@ -105,20 +113,29 @@ struct Balances {
     int gains = 0;  // diamonds earned, as the daily task EarnGems counts them
 };
 
-// What the marks of one commit, made on `before`, owe the balances.
-Balances explained(const Commit& commit, const Values& before, const Values& after) {
+// What the marks of one commit, made on `before`, owe the balances. A spin started (its free
+// spin spent, or its video's flag taken) claims what the wheel then lands on: the session's
+// spins' diamonds, in order, are taken from `spins`.
+Balances explained(const Commit& commit, const Values& before, const Values& after, std::deque<int>& spins) {
     Balances b;
     for (const auto& [key, value] : commit) {
+        const bool spin_started = (key == "setfreespin" && !bool_in(after, key)) ||
+                                  (key == "rewardAdSpin" && bool_in(before, key) && !bool_in(after, key));
+        if (spin_started && !spins.empty()) {
+            b.diamonds += spins.front();
+            b.gains += spins.front();
+            spins.pop_front();
+            continue;
+        }
         const bool raised = bool_in(after, key) && !bool_in(before, key);
         const int now = int_in(after, key), was = int_in(before, key);
         if (starts(key, "LockPrice_Bought_") && raised) {
             b.diamonds -= int_in(before, "LockPrice_" + key.substr(std::string("LockPrice_Bought_").size()));
-        } else if (starts(key, "OwedDiamond") && now > was) {
+        } else if (starts(key, "OwedDiamond") && key != "OwedDiamond6" && now > was) {
             b.diamonds += now - was;
             b.gains += now - was;
+            if (key == "OwedDiamond0") b.keys += 1;  // a win's COLLECT claims 100 diamonds and a key
             if (key == "OwedDiamond3" && int_in(before, "UDKey") > 0) b.keys -= 1;  // a chest opened with a stored key
-        } else if (starts(key, "OwedKey") && now > was) {
-            b.keys += now - was;
         } else if (starts(key, "DCClaimOwed")) {
             const std::string mark = "IsDCClaimed" + key.substr(std::string("DCClaimOwed").size());
             if (now > 0 && was == 0) b.diamonds += now, b.gains += now;                  // claimed
@@ -245,12 +262,18 @@ protected:
         daily->remove_from_parent();
         session_->wait(0.5);
 
-        // The day's free spin.
+        // The day's free spin, then a spin for a video.
         auto* spin = open<SpinPopup>("SpinPopup");
         ASSERT_NE(spin, nullptr);
         session_->wait(0.7);
         tap(*spin->SpinButton());
         session_->wait(11);
+        spins_.push_back(spin_diamonds(spin->SpinAngle()));
+        session_->wait(1.5);  // the wheel's 12 s lock
+        ASSERT_TRUE(spin->VideoButton()->visible());
+        tap(*spin->VideoButton());
+        session_->wait(11);
+        spins_.push_back(spin_diamonds(spin->SpinAngle()));
         session_.reset();
     }
 
@@ -286,6 +309,7 @@ protected:
 
     fs::path dir_;
     std::unique_ptr<hosts::Session> session_;
+    std::deque<int> spins_;  // what each spin of the session paid, in order
 };
 
 TEST_F(KillAtEveryWrite, EveryStepIsWholeOrNotAtAllAndEveryClaimIsPaidOnce) {
@@ -312,7 +336,7 @@ TEST_F(KillAtEveryWrite, EveryStepIsWholeOrNotAtAllAndEveryClaimIsPaidOnce) {
         if (k > 0) {
             Values next = kept;
             for (const auto& [key, value] : commits[k - 1]) next[key] = value;
-            const Balances b = explained(commits[k - 1], kept, next);
+            const Balances b = explained(commits[k - 1], kept, next, spins_);
             expected.diamonds += b.diamonds;
             expected.keys += b.keys;
             expected.gains += b.gains;
@@ -326,8 +350,10 @@ TEST_F(KillAtEveryWrite, EveryStepIsWholeOrNotAtAllAndEveryClaimIsPaidOnce) {
         check_relaunch(kept, after, expected, k);
         if (HasFailure()) break;  // the first write that leaves the store broken says it all
     }
-    // The whole session: nothing is left owed, and the balances it ends with are the ones its
+    if (HasFailure()) return;
+    // The whole session: every spin was claimed, and the balances it ends with are the ones its
     // marks account for.
+    EXPECT_TRUE(spins_.empty());
     EXPECT_EQ(int_in(kept, "UDDiamond"), expected.diamonds);
     EXPECT_EQ(int_in(kept, "UDKey"), expected.keys);
     RecordProperty("commits", static_cast<int>(commits.size()));
