@@ -51,7 +51,10 @@ bool valid_task(int id) { return id >= 0 && id < DailyTask::kTaskCount; }
 
 bool DailyTask::init() {
     if (!TouchLockLayer::init()) return false;
-    ResetAndPick();
+    {
+        StoreGroup reset;  // a new day's counters, tasks and day in one write
+        ResetAndPick();
+    }
 
     createSprite(this, "Transparent.png", {320, 568}, 1);
     popup_ = createSprite(this, "Setting_Popup.png", {320, 568}, 1);
