@@ -10,6 +10,8 @@
 #include "engine/graphics/sprite.h"
 #include "engine/services/random.h"
 #include "game/dialogs/daily_task.h"
+#include "game/progress/diamond_gain.h"
+#include "game/progress/owed_rewards.h"
 #include "game/shell/currency.h"
 #include "game/shell/game_services.h"
 #include "game/shell/local_time.h"

@@ -7,6 +7,8 @@
 #include "engine/graphics/frame_animation.h"
 #include "engine/graphics/label.h"
 #include "engine/graphics/sprite.h"
+#include "game/progress/diamond_gain.h"
+#include "game/progress/owed_rewards.h"
 #include "game/shell/currency.h"
 #include "game/shell/demo_class.h"
 #include "game/shell/store.h"

@@ -8,6 +8,8 @@
 #include "engine/graphics/label.h"
 #include "engine/graphics/sprite.h"
 #include "engine/services/random.h"
+#include "game/progress/diamond_gain.h"
+#include "game/progress/owed_rewards.h"
 #include "game/shell/currency.h"
 #include "game/shell/demo_class.h"
 #include "game/shell/game_services.h"

@@ -4,11 +4,11 @@
 #include "engine/graphics/texture.h"
 #include "engine/services/audio_player.h"
 #include "engine/services/file_system.h"
-#include "game/shell/currency.h"
 #include "game/shell/game_services.h"
 #include "game/shell/globals.h"
 #include "game/shell/main_screen.h"
 #include "game/shell/player_values.h"
+#include "game/shell/scene_targets.h"
 #include "game/shell/screen_fit.h"
 #include "game/shell/store.h"
 
@@ -56,7 +56,7 @@ bool AppDelegate::did_finish_launching() {
     ApplyScreenFit(frame);
     WriteFirstInstallDefaults();
     LoadGlobalsFromStore();
-    PayEverythingOwed();  // what a process that died left claimed and unpaid
+    PayOwedAtLaunch();
     setUDint("SpinCTR", 0);
 
     GameAudio().play_music("BgMusic.mp3", true);

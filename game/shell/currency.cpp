@@ -1,8 +1,6 @@
 #include "game/shell/currency.h"
 
-#include <algorithm>
 #include <array>
-#include <string>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -11,7 +9,6 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/graphics/sprite.h"
-#include "game/shell/daily_progress.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
 #include "game/shell/ui_helpers.h"
@@ -32,9 +29,6 @@ constexpr std::array<const char*, kRewardKinds> kRewardNames = {
     "diamond offer", "spin",       "level reward", "country arrival",
 };
 
-std::string owed_key(const char* pattern, Reward from) { return StoreKey(pattern, static_cast<int>(from)); }
-constexpr const char* kOwedDiamonds = "OwedDiamond%d";
-constexpr const char* kOwedKeys = "OwedKey%d";
 
 BalanceWatch& balance_watch() {
     static BalanceWatch watch;
@@ -103,10 +97,8 @@ BalanceWatch WatchBalances(BalanceWatch watch) { return std::exchange(balance_wa
 int GetDiamond() { return getUDint(kDiamondKey); }
 int GetKey() { return getUDint(kKeyKey); }
 
-void IncDiamond(int n, Reward from) {
+void AddDiamondBalance(int n, Reward from) {
     if (!amount_ok("IncDiamond", n) || n == 0) return;
-    StoreGroup group;  // the daily count and the balance together
-    CountDailyProgress(kEarnGemsTask, n);
     const int before = GetDiamond();
     apply(kDiamondKey, false, before, raised(before, n), from);
 }
@@ -127,69 +119,6 @@ void DecKey(int n) {
     if (!amount_ok("DecKey", n)) return;
     const int before = GetKey();
     apply(kKeyKey, true, before, lowered(before, n), std::nullopt);
-}
-
-void OweReward(Reward from, int diamonds, int keys) {
-    if (!amount_ok("OweReward", diamonds) || !amount_ok("OweReward", keys)) return;
-    StoreGroup group;
-    if (diamonds > 0) setUDint(owed_key(kOwedDiamonds, from), raised(OwedDiamonds(from), diamonds));
-    if (keys > 0) setUDint(owed_key(kOwedKeys, from), raised(OwedKeys(from), keys));
-}
-
-int OwedDiamonds(Reward from) { return std::max(0, getUDint(owed_key(kOwedDiamonds, from))); }
-int OwedKeys(Reward from) { return std::max(0, getUDint(owed_key(kOwedKeys, from))); }
-
-bool PayOwed(Reward from, int diamonds, int keys) {
-    if (!amount_ok("PayOwed", diamonds) || !amount_ok("PayOwed", keys)) return false;
-    StoreGroup group;
-    const int owed_diamonds = OwedDiamonds(from), owed_keys = OwedKeys(from);
-    const int pay_diamonds = std::min(diamonds, owed_diamonds), pay_keys = std::min(keys, owed_keys);
-    if (pay_diamonds > 0) {
-        IncDiamond(pay_diamonds, from);
-        setUDint(owed_key(kOwedDiamonds, from), owed_diamonds - pay_diamonds);
-    }
-    if (pay_keys > 0) {
-        IncKey(pay_keys, from);
-        setUDint(owed_key(kOwedKeys, from), owed_keys - pay_keys);
-    }
-    return pay_diamonds == diamonds && pay_keys == keys;
-}
-
-void OweDailyClaim(int row, int diamonds) {
-    if (amount_ok("OweDailyClaim", diamonds)) setUDint(StoreKey("DCClaimOwed%d", row), diamonds);
-}
-
-bool PayDailyClaim(int row) {
-    StoreGroup group;
-    const std::string owed = StoreKey("DCClaimOwed%d", row);
-    const int diamonds = getUDint(owed);
-    if (diamonds <= 0) return false;
-    IncDiamond(diamonds, Reward::daily_task);
-    setUDbool(StoreKey("IsDCClaimed%d", row), true);
-    setUDint(owed, 0);
-    return true;
-}
-
-void CancelDailyClaim(int row) {
-    const std::string owed = StoreKey("DCClaimOwed%d", row);
-    if (getUDint(owed) != 0) setUDint(owed, 0);
-}
-
-void PayEverythingOwed() {
-    for (int row = 0; row < kDailyRows; ++row) {
-        const int diamonds = getUDint(StoreKey("DCClaimOwed%d", row));
-        if (diamonds <= 0) continue;
-        ENG_LOG("Currency", "daily claim of row %d was not paid before the game ended: paying %d diamonds now", row, diamonds);
-        (void)PayDailyClaim(row);
-    }
-    for (int r = 0; r < kRewardKinds; ++r) {
-        const auto from = static_cast<Reward>(r);
-        const int diamonds = OwedDiamonds(from), keys = OwedKeys(from);
-        if (diamonds == 0 && keys == 0) continue;
-        ENG_LOG("Currency", "the %s was claimed and not paid before the game ended: paying %d diamonds and %d keys now",
-                RewardName(from), diamonds, keys);
-        (void)PayOwed(from, diamonds, keys);
-    }
 }
 
 float AddDiamondToPanel(eng::Node* layer, const eng::Node* from, eng::Vec2 target) {

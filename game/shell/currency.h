@@ -16,13 +16,7 @@
 //
 // The flights only animate: each returns the seconds until its last sprite lands and never
 // touches a balance, so the caller credits (or has debited) itself, usually after that time.
-//
-// Claimed means owed. From the player's action that claims a reward (COLLECT on a result, a
-// chest opened, a spin started) until its flight lands, the reward is owed, and what is owed is
-// kept in the store ("OwedDiamond%d" and "OwedKey%d" of the reward's number): OweReward is
-// called in the same StoreGroup as the claim's own writes, PayOwed credits and clears in one
-// group, and PayEverythingOwed, at launch, pays what a process that died left owed. So a claimed
-// reward is paid exactly once, whenever the process ends.
+
 #include <functional>
 #include <optional>
 
@@ -63,32 +57,13 @@ BalanceWatch WatchBalances(BalanceWatch watch);
 
 [[nodiscard]] int GetDiamond();
 [[nodiscard]] int GetKey();
-// Counts the gain for the daily task EarnGems first, then adds it to the balance.
-void IncDiamond(int n, Reward from);
+// The balance step of a diamond gain, nothing else: the game's gains go through IncDiamond
+// (game/progress/diamond_gain.h), which counts them for the daily task EarnGems first. A
+// negative n changes nothing and is logged under IncDiamond's name.
+void AddDiamondBalance(int n, Reward from);
 void DecDiamond(int n);
 void IncKey(int n, Reward from);
 void DecKey(int n);
-
-// Adds to what `from` owes; amounts below 0 are refused with a log line.
-void OweReward(Reward from, int diamonds, int keys = 0);
-// Credits up to `diamonds` and `keys` of what `from` owes, never more than is owed, and lowers
-// what is owed by as much, in one group. Returns false when less than asked was owed (a launch
-// paid it already).
-bool PayOwed(Reward from, int diamonds, int keys = 0);
-[[nodiscard]] int OwedDiamonds(Reward from);
-[[nodiscard]] int OwedKeys(Reward from);
-// A daily task's claim is owed from its tap ("DCClaimOwed%d" of its row holds the amount) until
-// its payout, which credits it and sets the row's claim mark "IsDCClaimed%d" in one group. A
-// claim whose dialog closes first is cancelled: nothing is owed and the row can be claimed again.
-void OweDailyClaim(int row, int diamonds);
-// False (nothing paid) when the row owed nothing.
-bool PayDailyClaim(int row);
-void CancelDailyClaim(int row);
-inline constexpr int kDailyRows = 3;
-
-// Pays everything owed (daily claims included), each reward in one group, with one log line
-// each. At launch.
-void PayEverythingOwed();
 
 // Five "LC_GiftDiamond.png" sprites on `layer` (z 100) start around `from` and fly, one every
 // 0.15 s, to (target.x, target.y + mrYMaxGap) in `layer`'s space, each with a diamond trail.

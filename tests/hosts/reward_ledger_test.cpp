@@ -13,6 +13,7 @@
 #include "game/dialogs/chest_room.h"
 #include "game/dialogs/contest_result.h"
 #include "game/layer_openers.h"
+#include "game/progress/diamond_gain.h"
 #include "game/shell/currency.h"
 #include "game/shell/game_app.h"
 #include "game/shell/loading_screen.h"

@@ -5,7 +5,7 @@
 #include "engine/graphics/skeleton.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/level_unlock_item_info.h"
-#include "game/screens/level_wise_unlock.h"
+#include "game/progress/level_wise_unlock.h"
 #include "game/shell/globals.h"
 #include "tests/game/screens/hub_screens_fixture.h"
 

@@ -106,6 +106,38 @@ TEST_F(ProfileScreenTest, AnEmptyReturnKeepsTheStoredNameAndHintsTheFirstInstall
     EXPECT_EQ(profile->NameBox()->placeholder(), "Player8862");
 }
 
+TEST_F(ProfileScreenTest, AnEntryGivenUpShowsTheStoredNameAgain) {
+    // The host's cancel key: Escape on the desktop and headless, the phone's cancel key. Once
+    // on a fresh entry, once after a name was returned and then edited again.
+    setUDstring("UDPlayerName", "Zoe");
+    auto* profile = open_profile();
+    ASSERT_NE(profile, nullptr);
+    eng::EditBox& box = *profile->NameBox();
+    struct Round {
+        const char* stored;
+        const char* typed;  // what the box shows before the cancel
+    };
+    for (const Round& round : {Round{"Zoe", "Lena"}, Round{"Mia", "Mialena"}}) {
+        SCOPED_TRACE(round.stored);
+        tap_node(box);
+        ASSERT_TRUE(box.editing());
+        app_->on_text_input("lena");
+        ASSERT_EQ(box.describe(), round.typed);
+        app_->on_text_key(eng::HostTextKey::cancel);
+        EXPECT_FALSE(box.editing());
+        EXPECT_EQ(getUDstring("UDPlayerName"), round.stored);
+        EXPECT_EQ(box.text(), "");
+        EXPECT_EQ(box.placeholder(), round.stored);
+        EXPECT_EQ(box.describe(), round.stored) << "the box shows the stored name, not the typed text";
+
+        tap_node(box);  // a name returned for the second round
+        app_->on_text_input("mia");
+        app_->on_text_key(eng::HostTextKey::done);
+        ASSERT_EQ(getUDstring("UDPlayerName"), "Mia");
+        ASSERT_EQ(box.describe(), "Mia");
+    }
+}
+
 TEST_F(ProfileScreenTest, TheAvatarIconOpensTheChoiceOnTheProfileAndCloseRemovesIt) {
     auto* profile = open_profile();
     ASSERT_NE(profile, nullptr);

@@ -11,6 +11,7 @@
 #include "game/dialogs/diamond_earn_popup.h"
 #include "game/dialogs/setting_popup.h"
 #include "game/dialogs/spin_popup.h"
+#include "game/progress/diamond_gain.h"
 #include "game/screens/country_unlock_popup.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/model_selection.h"

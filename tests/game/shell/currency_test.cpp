@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/graphics/sprite.h"
 #include "game/dialogs/daily_task.h"
+#include "game/progress/diamond_gain.h"
 #include "game/shell/currency.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"

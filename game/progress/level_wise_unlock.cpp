@@ -1,4 +1,4 @@
-#include "game/screens/level_wise_unlock.h"
+#include "game/progress/level_wise_unlock.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/core/log.h"
+#include "game/progress/diamond_gain.h"
 #include "game/shell/currency.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"

@@ -3,7 +3,7 @@
 
 #include "engine/graphics/sprite.h"
 #include "game/screens/level_change_popup.h"
-#include "game/screens/theme_change_confirmation.h"
+#include "game/dialogs/theme_change_confirmation.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
 #include "tests/game/screens/game_fixture.h"

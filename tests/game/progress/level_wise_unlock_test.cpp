@@ -1,4 +1,4 @@
-#include "game/screens/level_wise_unlock.h"
+#include "game/progress/level_wise_unlock.h"
 
 #include <gtest/gtest.h>
 

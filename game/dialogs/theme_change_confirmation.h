@@ -2,7 +2,7 @@
 // The popup that trades a rewarded video ("ChangeTheme") for a change of theme. The match
 // screen and the in-room theme chooser add it to themselves at z 100 and call changeicon with
 // the theme wanted; once the reward is seen the popup stores the key false, calls its parent's
-// ChangeTheme and removes itself. It shows complete at once, swallows touches and hears the back
+// ChangeTheme (the parent implements ThemeChangeOpener) and removes itself. It shows complete at once, swallows touches and hears the back
 // key without acting on it (the key still reaches the screen's other listeners).
 //
 // The poll runs from the first video request until a reward is seen. Every further tap on the
@@ -17,6 +17,17 @@ namespace eng {
 class Label;
 class Sprite;
 }  // namespace eng
+
+// What the confirmation asks of the screen it was added to once the reward is seen: the change
+// of theme. The match screen and the in-room theme chooser implement it; on any other parent
+// the reward changes no theme (logged).
+class ThemeChangeOpener {
+public:
+    virtual void ChangeTheme(int view) = 0;
+
+protected:
+    ~ThemeChangeOpener() = default;
+};
 
 class ThemeChangeConfirmation : public TouchLockLayer {
 public:
