@@ -13,6 +13,7 @@
 #include "game/dialogs/level_fail.h"
 #include "game/dialogs/level_up.h"
 #include "game/progress/level_wise_unlock.h"
+#include "game/progress/owed_rewards.h"
 #include "game/shell/currency.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
