@@ -19,47 +19,41 @@ struct BenchFile {
     ~BenchFile() { std::filesystem::remove_all(dir); }
 };
 
-void BM_DurableSetInt(benchmark::State& state) {
+// Runs `write` once per iteration on a fresh store file, with n counting up and `key` cycling
+// through a room's worth of keys of `pattern` ("..._%d_%d_%d"), so most writes replace a row.
+template <class Write>
+void durable_writes(benchmark::State& state, const char* pattern, Write write) {
     BenchFile file;
     auto store = eng::SqliteStore::open(file.dir / "store.db");
-    // Keys cycle through a room's worth of price keys, so most sets replace an existing row.
     char key[64];
     int n = 0;
     for (auto _ : state) {
-        std::snprintf(key, sizeof key, "LockPrice_%d_%d_%d", 1 + n % 5, n / 5 % 20, n / 100 % 30);
-        store->set_int(key, n);
+        std::snprintf(key, sizeof key, pattern, 1 + n % 5, n / 5 % 20, n / 100 % 30);
+        write(*store, key, n);
         ++n;
     }
+}
+
+void BM_DurableSetInt(benchmark::State& state) {
+    durable_writes(state, "LockPrice_%d_%d_%d", [](eng::KeyValueStore& store, const char* key, int n) { store.set_int(key, n); });
 }
 BENCHMARK(BM_DurableSetInt)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 // Two values in one commit (a price paid and the item owned), against BM_DurableTwoSets.
 void BM_DurableCommitOfTwo(benchmark::State& state) {
-    BenchFile file;
-    auto store = eng::SqliteStore::open(file.dir / "store.db");
-    char key[64];
-    int n = 0;
-    for (auto _ : state) {
-        std::snprintf(key, sizeof key, "LockPrice_Unlock_%d_%d_%d", 1 + n % 5, n / 5 % 20, n / 100 % 30);
+    durable_writes(state, "LockPrice_Unlock_%d_%d_%d", [](eng::KeyValueStore& store, const char* key, int n) {
         const eng::StoreWrite writes[] = {{"UDDiamond", eng::StoreValue(n)}, {key, eng::StoreValue(true)}};
-        store->commit(writes);
-        ++n;
-    }
+        store.commit(writes);
+    });
 }
 BENCHMARK(BM_DurableCommitOfTwo)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 // The same two values as two sets, one commit each: what the commit of two replaces.
 void BM_DurableTwoSets(benchmark::State& state) {
-    BenchFile file;
-    auto store = eng::SqliteStore::open(file.dir / "store.db");
-    char key[64];
-    int n = 0;
-    for (auto _ : state) {
-        std::snprintf(key, sizeof key, "LockPrice_Unlock_%d_%d_%d", 1 + n % 5, n / 5 % 20, n / 100 % 30);
-        store->set_int("UDDiamond", n);
-        store->set_bool(key, true);
-        ++n;
-    }
+    durable_writes(state, "LockPrice_Unlock_%d_%d_%d", [](eng::KeyValueStore& store, const char* key, int n) {
+        store.set_int("UDDiamond", n);
+        store.set_bool(key, true);
+    });
 }
 BENCHMARK(BM_DurableTwoSets)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 

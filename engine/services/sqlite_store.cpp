@@ -272,7 +272,7 @@ struct SqliteStore::Connection {
         // A read-only file without the table (never written) simply holds no values.
         if (e.ok() && (mode != Mode::read_only || has_table())) {
             step([&] { return prepare("INSERT OR REPLACE INTO entries(key, kind, value) VALUES(?1, ?2, ?3)", &upsert); });
-            step([&] { return prepare("SELECT key, kind, value FROM entries", &select_all); });
+            step([&] { return prepare("SELECT key, kind, value FROM entries ORDER BY key", &select_all); });
             step([&] { return prepare("BEGIN", &begin); });
             step([&] { return prepare("COMMIT", &commit); });
             step([&] { return prepare("ROLLBACK", &rollback); });
@@ -418,7 +418,8 @@ void SqliteStore::load() {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         std::string k(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
         auto decoded = decode_row(stmt, 1, 2);
-        if (auto* v = std::get_if<StoreValue>(&decoded)) values_.emplace(std::move(k), std::move(*v));
+        // The table is kept in key order, the map's own: each row goes at the end.
+        if (auto* v = std::get_if<StoreValue>(&decoded)) values_.emplace_hint(values_.end(), std::move(k), std::move(*v));
         else unreadable_.emplace(std::move(k), std::get<const char*>(decoded));
     }
     if (stmt) sqlite3_reset(stmt);

@@ -191,6 +191,15 @@ protected:
         return newest<T>();
     }
 
+    // A result opened as the contest opens it, and its COLLECT tapped once it shows.
+    ContestResult* collected(const char* name, double collect_at) {
+        auto* result = open<ContestResult>(name);
+        if (!result) return nullptr;
+        session_->wait(collect_at);
+        tap(*result->CollectButton());
+        return result;
+    }
+
     // The session; every step is asserted to have happened, so the commits hold each kind.
     void play() {
         session_->wait(3);
@@ -222,19 +231,15 @@ protected:
         session_->wait(2);
 
         // A lost result collected and left with "No Thanks".
-        auto* loss = open<ContestResult>("LevelFail");
+        ContestResult* loss = collected("LevelFail", 5);
         ASSERT_NE(loss, nullptr);
-        session_->wait(5);
-        tap(*loss->CollectButton());
         session_->wait(2.5);
         tap(*loss->NoThanksLabel());
         session_->wait(1);
 
         // A won result collected: its key is the third, the chest room opens above it.
-        auto* win = open<ContestResult>("LevelComplete");
+        ContestResult* win = collected("LevelComplete", 8);
         ASSERT_NE(win, nullptr);
-        session_->wait(8);
-        tap(*win->CollectButton());
         session_->wait(1.5);
         auto* chests = newest<ChestRoom>();
         ASSERT_NE(chests, nullptr);
