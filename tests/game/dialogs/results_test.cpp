@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -228,6 +229,7 @@ TEST_F(ResultTest, AResultTornDownPaysWhatCollectClaimedOnceAndNothingBeforeIt) 
 
 TEST_F(ResultTest, WinWithTwoStoredKeysOpensTheChestRoomAboveIt) {
     for (int keys : {0, 1, 2, 4}) {
+        SCOPED_TRACE(keys);
         start();
         at_level(5, 2);
         setUDint("UDKey", keys);
@@ -236,9 +238,17 @@ TEST_F(ResultTest, WinWithTwoStoredKeysOpensTheChestRoomAboveIt) {
         run(1.1);
         EXPECT_EQ(GetKey(), keys + 1);
         ChestRoom* chest = chest_room<ChestRoom>();
-        EXPECT_EQ(chest != nullptr, keys + 1 >= 3) << keys;
+        EXPECT_EQ(chest != nullptr, keys + 1 >= 3);
         if (chest) {
-            EXPECT_EQ(chest->local_z(), 100);
+            // On the room beside the win result, at the same z and added after it: drawn above.
+            EXPECT_EQ(chest->parent(), room_.get());
+            EXPECT_EQ(chest->local_z(), win->local_z());
+            const auto& children = room_->children();
+            const auto at = [&](const eng::Node* n) {
+                return std::find_if(children.begin(), children.end(), [n](const auto& c) { return c.get() == n; }) -
+                       children.begin();
+            };
+            EXPECT_GT(at(chest), at(win.get()));
             EXPECT_EQ(chest->KeyCount(), 3);
         }
     }
@@ -297,14 +307,18 @@ TEST_F(ResultTest, LevelUpShowsTheOldThenTheNewLevelAndLeaves) {
     EXPECT_EQ(popup->OldLevelLabel()->text(), "1");
     EXPECT_EQ(popup->NewLevelLabel()->text(), "2");
     EXPECT_FALSE(popup->NewLevelLabel()->visible());
-    run(1.3);
+    run(0.95);
+    EXPECT_FALSE(popup->NewLevelLabel()->visible()) << "the new level stamps in at 1.0 s";
+    run(0.35);  // 1.3 s
     EXPECT_TRUE(popup->NewLevelLabel()->visible());
     EXPECT_FLOAT_EQ(popup->NewLevelLabel()->scale(), 1.0f);
     EXPECT_FLOAT_EQ(popup->OldLevelLabel()->scale(), 0.0f);
     eng::NodeRef<LevelUp> ref(popup);
     popup.reset();
-    run(2.0);
-    EXPECT_TRUE(ref.expired());
+    run(1.85);  // 3.15 s
+    EXPECT_FALSE(ref.expired()) << "still there just before 3.2 s";
+    run(0.1);
+    EXPECT_TRUE(ref.expired()) << "gone just after 3.2 s";
 }
 
 // ---- chest room ----
@@ -333,23 +347,56 @@ protected:
     }
 };
 
+// Three keys open three chests, each paying the amount it shows; a tap on a chest being
+// opened costs nothing; after the third tap the hint and the key slots go at 0.5 s, the video
+// button comes at 0.5 s and "No Thanks" at 3.2 s.
 TEST_F(ChestRoomTest, ThreeStoredKeysOpenThreeChests) {
     auto room = open_chests(3);
     EXPECT_EQ(DailyTask::Count(WinChestRoom), 1);
     EXPECT_EQ(room->KeyCount(), 3);
     for (int j = 0; j < 3; ++j) EXPECT_TRUE(room->KeySprite(j)->visible());
-    int paid = 0;
-    for (int i = 0; i < 3; ++i) paid += open_next(*room);
+    auto shown_amount = [&](int c) {
+        for (const auto& child : room->Box(c)->children())
+            if (child->describe() == "LC_GiftDiamond.png" && child->visible())
+                for (const auto& l : child->children())
+                    if (auto* label = dynamic_cast<const eng::Label*>(l.get())) return std::stoi(label->text());
+        return -1;
+    };
+    tap_node(*room->Box(0));
+    run(0.8);  // past the 0.5 s touch lock, the chest still opening
+    EXPECT_EQ(room->KeyCount(), 2);
+    EXPECT_EQ(GetKey(), 2);
+    tap_node(*room->Box(0));
+    run(1.4);
+    EXPECT_EQ(room->KeyCount(), 2) << "a chest being opened costs no key";
+    EXPECT_EQ(GetKey(), 2);
+    EXPECT_TRUE(room->Opened(0));
+    tap_node(*room->Box(1));
+    run(2.2);
+    tap_node(*room->Box(2));
+    run(0.45);
     EXPECT_EQ(GetKey(), 0);
-    EXPECT_EQ(GetDiamond(), paid);
-    EXPECT_GE(paid, 15);
-    EXPECT_LE(paid, 60);
+    EXPECT_TRUE(room->TapToOpenLabel()->visible());
+    EXPECT_FALSE(room->VideoButton()->visible());
+    run(0.1);  // 0.55 s after the third tap
     EXPECT_FALSE(room->TapToOpenLabel()->visible());
+    for (int j = 0; j < 3; ++j) EXPECT_FALSE(room->KeySprite(j)->visible());
     EXPECT_TRUE(room->VideoButton()->visible());
+    EXPECT_FALSE(room->NoThanksLabel()->visible());
     tap_node(*room->Box(5));
-    run(1.5);
+    run(2.6);  // 3.15 s
     EXPECT_FALSE(room->Opened(5)) << "no key, no chest";
-    EXPECT_TRUE(room->NoThanksLabel()->visible()) << "3.2 s after the keys ran out";
+    EXPECT_FALSE(room->NoThanksLabel()->visible());
+    run(0.1);  // 3.25 s
+    EXPECT_TRUE(room->NoThanksLabel()->visible());
+    int paid = 0;
+    for (int c = 0; c < 3; ++c) {
+        const int amount = shown_amount(c);
+        EXPECT_GE(amount, 5) << c;
+        EXPECT_LE(amount, 20) << c;
+        paid += amount;
+    }
+    EXPECT_EQ(GetDiamond(), paid) << "each chest pays what it shows";
 }
 
 TEST_F(ChestRoomTest, StoredKeysAboveThreeStayStored) {
