@@ -66,9 +66,11 @@ struct Entry {
 // Typed through the keyboard, returned; the name survives a restart.
 TEST_F(ProfileScreenTest, TheNameEntryStoresWholeCleanNames) {
     const std::string e_acute = "\xC3\xA9", E_acute = "\xC3\x89", replacement = "\xEF\xBF\xBD";
+    const std::string priya = "प्रिया";  // six code points: PA VIRAMA RA I-SIGN YA AA-SIGN
     for (const Entry& row : {
              Entry{"a new name, words capitalised", "anna maria", "Anna Maria"},
              Entry{"23 code points of two bytes, never cut inside one", Repeat(e_acute, 30), E_acute + Repeat(e_acute, 22)},
+             Entry{"a Hindi name: 23 code points, signs and viramas counted", Repeat(priya, 5), Repeat(priya, 3) + "प्रिय"},
              Entry{"malformed bytes are replaced", "ab\xFF\xFE" "cd", "Ab" + replacement + replacement + "cd"},
              Entry{"a truncated sequence at the end", "zo\xC3", "Zo" + replacement},
              Entry{"format characters are only text", "%n%s%x", "%n%s%x"},
@@ -85,6 +87,8 @@ TEST_F(ProfileScreenTest, TheNameEntryStoresWholeCleanNames) {
         EXPECT_EQ(getUDstring("UDPlayerName"), row.stored);
         EXPECT_EQ(PlayerName, row.stored);
         EXPECT_TRUE(log.contains("Name=" + row.stored));
+        for (const auto& glyph : profile->NameBox()->text_label()->shaped().glyphs)
+            EXPECT_NE(glyph.index, 0u) << "the box draws a missing-glyph box";
 
         to_hub();
         EXPECT_EQ(PlayerName, row.stored);
