@@ -30,6 +30,8 @@ public:
     bool init() override;
     [[nodiscard]] const char* kind() const override { return "DailyTask"; }
     void update(float dt) override;
+    // Claims whose diamonds are still in flight are cancelled (they can be claimed again).
+    void on_exit() override;
 
     // Refreshes the three rows from the counters and the claim marks.
     void CheckTaskClaimedorNot();

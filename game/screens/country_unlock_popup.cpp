@@ -72,8 +72,11 @@ void CountryUnlockPopup::Pay() {
 void CountryUnlockPopup::Credit(bool with_sound) {
     if (!getUDbool(kDueKey)) return;
     const int reward = LevelWiseArrivalDiamonds(RunningCountry);
-    IncDiamond(reward, Reward::country_arrival);
-    setUDbool(kDueKey, false);  // after the credit: a kill in between pays again, never not at all
+    {
+        StoreGroup paid;  // the credit and the flag taken: a kill pays it whole or not at all
+        IncDiamond(reward, Reward::country_arrival);
+        setUDbool(kDueKey, false);
+    }
     ENG_LOG("CountryUnlockPopup", "country %d reached: %d diamonds", RunningCountry, reward);
     if (with_sound) PlaySound("KeyDiamondCollect.mp3", false);
 }

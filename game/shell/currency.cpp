@@ -25,9 +25,10 @@ constexpr double kFlightStep = 0.15;  // each diamond starts this much after the
 constexpr std::array<eng::Vec2, kFlightSprites> kEarnOffsets = {{{-30, 30}, {30, 30}, {40, -40}, {-30, -20}, {30, -30}}};
 
 constexpr std::array<const char*, kRewardKinds> kRewardNames = {
-    "win result", "loss result", "result video",    "chest",    "chest video keys",
-    "daily task", "diamond offer", "spin",          "level reward", "country arrival",
+    "win result", "loss result",   "result video", "chest",           "daily task",
+    "diamond offer", "spin",       "level reward", "country arrival",
 };
+
 
 BalanceWatch& balance_watch() {
     static BalanceWatch watch;
@@ -149,4 +150,11 @@ int getCountryBunch(int country) {
     static constexpr std::array<int, 11> kLastLevel = {3, 10, 18, 30, 37, 48, 60, 70, 85, 105, 140};
     if (country < 1 || country > static_cast<int>(kLastLevel.size())) return 0;
     return kLastLevel[static_cast<std::size_t>(country - 1)];
+}
+
+int CountryOfLevel(int level) {
+    constexpr int kLastCountry = 11;
+    for (int country = 1; country < kLastCountry; ++country)
+        if (level <= getCountryBunch(country)) return country;
+    return kLastCountry;
 }

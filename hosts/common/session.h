@@ -45,6 +45,8 @@ struct SessionOptions {
     std::function<std::shared_ptr<eng::AudioPlayer>(std::shared_ptr<const eng::FileSystem>)> make_audio;
     SimulatedHost::Say say;                     // where the simulated host's lines go
     BannerPlace banner = BannerPlace::below;    // where window and shots show the banner
+    // The store; none: "store.db" in the data folder.
+    std::shared_ptr<eng::KeyValueStore> store;
     // Sees every write to the store as it happens, with the value the key held before (none
     // when it was never written); the soak's reward ledger reads the game's causes from them.
     std::function<void(std::string_view key, const std::optional<eng::StoreValue>& before, const eng::StoreValue& after)>

@@ -14,6 +14,7 @@
 #include "game/dialogs/level_fail.h"
 #include "game/dialogs/level_up.h"
 #include "game/progress/level_wise_unlock.h"
+#include "game/progress/owed_rewards.h"
 #include "game/shell/currency.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
@@ -180,7 +181,9 @@ TEST_F(ResultTest, NoThanksClosesAfterCollect) {
     EXPECT_EQ(room_->handovers, 1);
 }
 
-TEST_F(ResultTest, AResultTornDownBeforeItsCreditsLandPaysThemOnce) {
+// Before COLLECT nothing is claimed, so a result left then pays nothing; once COLLECT is tapped
+// its boxes are paid exactly once, however the result goes.
+TEST_F(ResultTest, AResultTornDownPaysWhatCollectClaimedOnceAndNothingBeforeIt) {
     struct Case {
         const char* how;
         bool win;
@@ -191,6 +194,7 @@ TEST_F(ResultTest, AResultTornDownBeforeItsCreditsLandPaysThemOnce) {
     const Case cases[] = {
         {"win removed before COLLECT (quit-match Yes)", true, -1, 3.0, false},
         {"win ended with the process before COLLECT", true, -1, 8.5, true},
+        {"win ended with the process during its flights", true, 8.0, 0.3, true},
         {"win removed between the diamond and key landings", true, 8.0, 0.9, false},
         {"loss removed before COLLECT", false, -1, 2.0, false},
         {"loss ended with the process while its flight flies", false, 4.6, 0.3, true},
@@ -215,8 +219,11 @@ TEST_F(ResultTest, AResultTornDownBeforeItsCreditsLandPaysThemOnce) {
             result.reset();
             run(2.0);
         }
-        EXPECT_EQ(GetDiamond(), c.win ? 100 : 25) << c.how;
-        EXPECT_EQ(GetKey(), c.win ? 1 : 0) << c.how;
+        const bool claimed = c.collect_after >= 0;
+        EXPECT_EQ(GetDiamond(), claimed ? (c.win ? 100 : 25) : 0) << c.how;
+        EXPECT_EQ(GetKey(), claimed && c.win ? 1 : 0) << c.how;
+        EXPECT_EQ(OwedDiamonds(c.win ? Reward::win_result : Reward::loss_result), 0) << c.how;
+        EXPECT_EQ(OwedKeys(Reward::win_result), 0) << c.how;
     }
 }
 
@@ -400,7 +407,7 @@ TEST_F(ChestRoomTest, StoredKeysAboveThreeStayStored) {
     EXPECT_EQ(room->KeyCount(), 0);
 }
 
-TEST_F(ChestRoomTest, TwoKeysThenVideosOpenAllNineAndUnspentVideoKeysAreKept) {
+TEST_F(ChestRoomTest, TwoKeysThenVideosOpenAllNineAndUnspentVideoKeysAreGone) {
     auto room = open_chests(2);
     EXPECT_EQ(room->KeyCount(), 2);
     EXPECT_FALSE(room->KeySprite(2)->visible());
@@ -427,7 +434,7 @@ TEST_F(ChestRoomTest, TwoKeysThenVideosOpenAllNineAndUnspentVideoKeysAreKept) {
     room.reset();
     run(0.5);
     EXPECT_TRUE(ref.expired());
-    EXPECT_EQ(GetKey(), 2) << "the unspent video keys are stored as the room closes";
+    EXPECT_EQ(GetKey(), 0) << "the unspent video keys are the room's own and go with it";
     EXPECT_EQ(GetDiamond(), paid);
     EXPECT_EQ(DailyTask::Count(EarnGems), paid);
 }

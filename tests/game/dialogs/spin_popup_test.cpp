@@ -160,7 +160,9 @@ TEST_F(SpinPopupTest, PlusOneSpinOwesAFreeSpinAcrossAReopening) {
     p = open();
     EXPECT_TRUE(p->SpinButton()->visible());
     spin_by_button(p);
-    EXPECT_FALSE(getUDbool("setfreespin")) << "a spin-button tap clears the owed spin";
+    EXPECT_TRUE(getUDbool("setfreespin")) << "spent as the spin starts, 0.2 s after the tap";
+    run(0.25);
+    EXPECT_FALSE(getUDbool("setfreespin")) << "the spin started clears the owed spin";
 }
 
 TEST_F(SpinPopupTest, AVideoTapSpinsOnceWhetherOrNotTheVideoPays) {

@@ -20,10 +20,10 @@ class KilledStore final : public eng::KeyValueStore {
 public:
     explicit KilledStore(std::shared_ptr<eng::KeyValueStore> inner) : inner_(std::move(inner)) {}
     [[nodiscard]] std::optional<eng::StoreValue> get(std::string_view key) const override { return inner_->get(key); }
-    void set(std::string_view key, eng::StoreValue value) override {
+    void commit(std::span<const eng::StoreWrite> writes) override {
         if (budget == 0) return;
         if (budget > 0) --budget;
-        inner_->set(key, std::move(value));
+        inner_->commit(writes);
     }
     [[nodiscard]] std::vector<std::pair<std::string, eng::StoreValue>> entries() const override { return inner_->entries(); }
     int budget = -1;
@@ -102,7 +102,9 @@ TEST_F(ItemLocks, DrawnOncePerThemeAndCategory) {
     EXPECT_EQ(getRandomLock(3, std::vector<int>(12)), first) << "another theme's layout is its own";
 }
 
-TEST_F(ItemLocks, AProcessKilledWhileTheLayoutIsWrittenDrawsItAgain) {
+// The layout and its drawn mark are one write: a process killed before it leaves none of it, and
+// the next draws it in full; once written, all twelve values are there with the mark.
+TEST_F(ItemLocks, ALayoutIsWrittenWholeOrDrawnAgain) {
     end_process();
     auto killed = std::make_shared<KilledStore>(store_);
     engine_ = std::make_unique<eng::Engine>([&] {
@@ -113,13 +115,14 @@ TEST_F(ItemLocks, AProcessKilledWhileTheLayoutIsWrittenDrawsItAgain) {
     }());
     engine_->make_current();
     RunningView = 4;
-    killed->budget = 5;  // five of the twelve values reach the file
+    killed->budget = 0;  // the process dies before the layout's write
     (void)getRandomLock(2, std::vector<int>(12));
-    EXPECT_FALSE(getUDbool(StoreKey("ValueSetPanel_%d_%d", 4, 2))) << "the drawn mark is written last";
-    killed->budget = -1;  // the next process
+    EXPECT_TRUE(store_->entries().empty());
+    killed->budget = 1;  // the next process: one write, the whole layout
     const auto kinds = getRandomLock(2, std::vector<int>(12));
     EXPECT_EQ(ones(kinds), 7) << "drawn again in full, not left mostly free";
     EXPECT_TRUE(getUDbool(StoreKey("ValueSetPanel_%d_%d", 4, 2)));
+    for (int j = 0; j < 12; ++j) EXPECT_TRUE(store_->get(StoreKey("ValueSet_%d_%d_%d", 4, 2, j))) << j;
 }
 
 TEST_F(ItemLocks, LockIndexOutsideTheLayoutIsFree) {
