@@ -23,8 +23,10 @@ sudo_cmd=()
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
 # The target's libraries: each -dev package of the list but the clang runtime (only the fuzz
-# build, never cross-built, uses it), plus the C and C++ runtimes the emulated programs load.
-target_pkgs=(libc6 libstdc++6)
+# build, never cross-built, uses it), plus the runtimes the emulated programs load: C, C++ and
+# the sanitizers' (the asan variant; the cross compiler's own copies are outside the multiarch
+# folders the programs search).
+target_pkgs=(libc6 libstdc++6 libasan8 libubsan1)
 while read -r pkg; do
   [[ "$pkg" == *-dev && "$pkg" != libclang-rt-dev ]] && target_pkgs+=("$pkg")
 done < <(grep -v '^\s*#' "$here/packages.txt")
