@@ -49,7 +49,11 @@ public:
 
     void set_text(const std::string& utf8);
     [[nodiscard]] const std::string& text() const { return text_; }
-    void set_text_color(Color4 c) { text_color_ = c; }
+    void set_text_color(Color4 c) {
+        if (text_color_ == c) return;
+        text_color_ = c;
+        mark_subtree_changed();  // the letters draw in it too
+    }
     [[nodiscard]] Color4 text_color() const { return text_color_; }
     // Fixed box; the text wraps to its width, then overflow shrinks the font until the text
     // fits; content size = box.
@@ -84,6 +88,8 @@ public:
     [[nodiscard]] Node* letter(int i);
 
     void draw(DrawContext& ctx) const override;
+    // The content rectangle and what glyphs, outline and shadow can reach beyond it.
+    [[nodiscard]] Rect ink_bounds() const override;
     [[nodiscard]] const char* kind() const override { return "Label"; }
     [[nodiscard]] std::string describe() const override { return text_; }
 
@@ -116,6 +122,8 @@ private:
     Size layout_at(const Shaped& shaped, float size, std::vector<Glyph>& out) const;
     void place_letters();
     [[nodiscard]] bool has_letter_nodes() const;
+    // How far the drawing can reach out of a glyph's box or the content rectangle.
+    [[nodiscard]] float ink_margin() const;
     // The glyphs this node draws itself (not those of letter nodes), in a y-down space.
     [[nodiscard]] std::vector<PlacedGlyph> own_glyphs() const;
 

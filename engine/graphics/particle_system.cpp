@@ -84,6 +84,7 @@ void ParticleSystem::stop_system() {
 }
 
 void ParticleSystem::reset_system() {
+    if (!particles_.empty()) mark_changed();
     particles_.clear();
     elapsed_ = 0;
     since_stop_ = 0;
@@ -113,6 +114,7 @@ void ParticleSystem::emit_one() {
 
 void ParticleSystem::update(float dt) {
     if (dt < 0) dt = 0;
+    if (!particles_.empty()) mark_changed();  // they move, age and fade
     // Age and move what is out, then drop the dead.
     for (auto& p : particles_) {
         p.age += dt;
@@ -126,6 +128,7 @@ void ParticleSystem::update(float dt) {
         if (config_.life > 0 && config_.max_particles > 0) {
             emit_debt_ += dt * static_cast<float>(config_.max_particles) / config_.life;
             while (emit_debt_ >= 1.0f && particle_count() < config_.max_particles) {
+                if (particles_.empty()) mark_changed();
                 emit_one();
                 emit_debt_ -= 1.0f;
             }
@@ -140,6 +143,19 @@ void ParticleSystem::update(float dt) {
         particles_.clear();
         if (auto_remove_ && parent()) remove_from_parent();
     }
+}
+
+Rect ParticleSystem::ink_bounds() const {
+    if (particles_.empty()) return {};
+    const float r = std::max(0.5f, std::max(config_.start_size, config_.finish_size) / 2.0f) + 1.0f;
+    float x0 = particles_.front().position.x, x1 = x0, y0 = particles_.front().position.y, y1 = y0;
+    for (const auto& p : particles_) {
+        x0 = std::min(x0, p.position.x);
+        x1 = std::max(x1, p.position.x);
+        y0 = std::min(y0, p.position.y);
+        y1 = std::max(y1, p.position.y);
+    }
+    return {x0 - r, y0 - r, x1 - x0 + 2 * r, y1 - y0 + 2 * r};
 }
 
 void ParticleSystem::draw(DrawContext& ctx) const {
