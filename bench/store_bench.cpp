@@ -1,6 +1,6 @@
-// Cost of one durable set of the SQLite store (each set is its own committed transaction).
-// The median over repetitions is the figure that matters: a theme room's first visit makes
-// several hundred sets in one frame.
+// Cost of one durable write of the SQLite store: a set of one value, and a commit of two values
+// as one transaction (a price paid and the item owned), which must cost less than two sets.
+// The median over repetitions is the figure that matters.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -19,19 +19,43 @@ struct BenchFile {
     ~BenchFile() { std::filesystem::remove_all(dir); }
 };
 
-void BM_DurableSetInt(benchmark::State& state) {
+// Runs `write` once per iteration on a fresh store file, with n counting up and `key` cycling
+// through a room's worth of keys of `pattern` ("..._%d_%d_%d"), so most writes replace a row.
+template <class Write>
+void durable_writes(benchmark::State& state, const char* pattern, Write write) {
     BenchFile file;
     auto store = eng::SqliteStore::open(file.dir / "store.db");
-    // Keys cycle through a room's worth of price keys, so most sets replace an existing row.
     char key[64];
     int n = 0;
     for (auto _ : state) {
-        std::snprintf(key, sizeof key, "LockPrice_%d_%d_%d", 1 + n % 5, n / 5 % 20, n / 100 % 30);
-        store->set_int(key, n);
+        std::snprintf(key, sizeof key, pattern, 1 + n % 5, n / 5 % 20, n / 100 % 30);
+        write(*store, key, n);
         ++n;
     }
 }
+
+void BM_DurableSetInt(benchmark::State& state) {
+    durable_writes(state, "LockPrice_%d_%d_%d", [](eng::KeyValueStore& store, const char* key, int n) { store.set_int(key, n); });
+}
 BENCHMARK(BM_DurableSetInt)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// Two values in one commit (a price paid and the item owned), against BM_DurableTwoSets.
+void BM_DurableCommitOfTwo(benchmark::State& state) {
+    durable_writes(state, "LockPrice_Unlock_%d_%d_%d", [](eng::KeyValueStore& store, const char* key, int n) {
+        const eng::StoreWrite writes[] = {{"UDDiamond", eng::StoreValue(n)}, {key, eng::StoreValue(true)}};
+        store.commit(writes);
+    });
+}
+BENCHMARK(BM_DurableCommitOfTwo)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// The same two values as two sets, one commit each: what the commit of two replaces.
+void BM_DurableTwoSets(benchmark::State& state) {
+    durable_writes(state, "LockPrice_Unlock_%d_%d_%d", [](eng::KeyValueStore& store, const char* key, int n) {
+        store.set_int("UDDiamond", n);
+        store.set_bool(key, true);
+    });
+}
+BENCHMARK(BM_DurableTwoSets)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 void BM_DurableSetString(benchmark::State& state) {
     BenchFile file;
@@ -41,13 +65,15 @@ void BM_DurableSetString(benchmark::State& state) {
 }
 BENCHMARK(BM_DurableSetString)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
+// A read, as the top panel's counters make one every frame, in a store of a room's keys.
 void BM_Get(benchmark::State& state) {
     BenchFile file;
     auto store = eng::SqliteStore::open(file.dir / "store.db");
-    store->set_bool("OneDayVideo", false);
-    for (auto _ : state) benchmark::DoNotOptimize(store->get_bool("OneDayVideo"));
+    for (int n = 0; n < 3000; ++n) store->set_int("LockPrice_" + std::to_string(1 + n % 5) + "_" + std::to_string(n / 5 % 20) + "_" + std::to_string(n / 100), n);
+    store->set_int("UDDiamond", 2000);
+    for (auto _ : state) benchmark::DoNotOptimize(store->get_int("UDDiamond"));
 }
-BENCHMARK(BM_Get)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Get)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
 
 // Opening a store at launch, with its full integrity check: a player's store after every room
 // has been visited holds a few thousand keys (prices, locks and purchases of each room).

@@ -1,4 +1,6 @@
 #pragma once
+// Layers: engine < shell < progress < dialogs < contest < room, screens < scene_table, layer_openers.
+//
 // Opening a screen or dialog layer by its class name, as its opener would, on whatever scene is
 // running. The headless runner's `open NAME` uses this to reach screens whose opener (a hub
 // button, a map building) is not built yet or is many taps away. The table itself lives at the

@@ -8,6 +8,7 @@
 #include "game/dialogs/diamond_earn_popup.h"
 #include "game/dialogs/exit_popup.h"
 #include "game/dialogs/setting_popup.h"
+#include "game/progress/owed_rewards.h"
 #include "game/screens/level_change_popup.h"
 #include "game/room/rooms.h"
 #include "game/screens/start_screen.h"
@@ -53,3 +54,5 @@ std::shared_ptr<eng::Node> CreateUpperLayer(UpperLayer which) {
     }
     return nullptr;
 }
+
+void PayOwedAtLaunch() { PayEverythingOwed(); }

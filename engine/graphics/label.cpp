@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/draw_context.h"
+#include "engine/graphics/bidi.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/utf8.h"
 
@@ -19,8 +20,8 @@ constexpr float kSizeTolerance = 2e-3f;  // shrink-to-fit stops within 0.2 % of 
 constexpr float kFitSlack = 1e-3f;    // float noise allowed when comparing with the box
 }  // namespace
 
-// The node of one glyph: its box is the glyph's advance by the line height, placed on the
-// glyph, so scaling it about its centre scales the letter in place.
+// The node of one letter: its box is the letter's advance by the line height, placed on the
+// letter, so scaling it about its centre scales the letter in place.
 class LetterNode : public Node {
 public:
     LetterNode(std::weak_ptr<Label> owner, int index) : owner_(std::move(owner)), index_(index) {}
@@ -29,13 +30,14 @@ public:
         auto label = owner_.lock();
         if (!label || parent() != label.get() || !label->face_) return;
         if (index_ >= label->letter_count()) return;
-        const auto& g = label->glyphs_[static_cast<std::size_t>(index_)];
         float h = content_size().height;
+        thread_local std::vector<Label::PlacedGlyph> glyphs;  // reused: drawing allocates nothing
+        glyphs.clear();
+        label->place_glyphs(static_cast<std::size_t>(index_), 0.0, h - label->face_->descent(label->size_in_use_), glyphs);
         cairo_save(ctx.cr);
         cairo_translate(ctx.cr, 0, h);
         cairo_scale(ctx.cr, 1, -1);
-        label->paint(ctx.cr, {{g.glyph_index, 0.0, h - label->face_->descent(label->size_in_use_)}}, ctx.opacity,
-                     ctx.color);
+        label->paint(ctx.cr, glyphs, ctx.opacity, ctx.color);
         cairo_restore(ctx.cr);
     }
     [[nodiscard]] Rect ink_bounds() const override {
@@ -61,6 +63,9 @@ bool Label::init() {
     face_ = FontFace::find(font_file_);
     if (!face_)
         ENG_WARN("label", "font \"%s\" not found: label \"%s\" draws nothing", font_file_.c_str(), text_.c_str());
+    else if (Engine* engine = Engine::current())
+        fallbacks_ = FallbackFonts::of(*engine).chain(face_->bold());
+    reshape();
     relayout();
     return true;
 }
@@ -68,9 +73,10 @@ bool Label::init() {
 void Label::set_text(const std::string& utf8) {
     if (utf8 == text_) return;
     text_ = utf8;
-    for (auto& l : letters_)
+    for (auto& l : letter_nodes_)
         if (l && l->parent() == this) l->remove_from_parent();
-    letters_.clear();
+    letter_nodes_.clear();
+    reshape();
     relayout();
 }
 
@@ -119,34 +125,36 @@ void Label::set_line_spacing(float extra_points) {
     relayout();
 }
 
-Label::Shaped Label::shape() const {
-    Shaped shaped;
-    shaped.text = decode_utf8(text_);
-    shaped.glyph.resize(shaped.text.size());
-    shaped.unit_advance.resize(shaped.text.size());
-    if (!face_) return shaped;
-    for (std::size_t i = 0; i < shaped.text.size(); ++i) {
-        if (shaped.text[i] == U'\n') continue;
-        shaped.glyph[i] = face_->glyph_index(shaped.text[i]);
-        shaped.unit_advance[i] = face_->advance(shaped.glyph[i], 1.0f);
+void Label::reshape() {
+    const std::u32string text = decode_utf8(text_);
+    if (face_) {
+        shaped_ = shape_text(text, *face_, fallbacks_);
+        return;
     }
-    return shaped;
+    // Without a font the letters are the code points, with nothing to draw.
+    shaped_ = {};
+    for (char32_t c : text)
+        shaped_.letters.push_back({c == U'\n' ? ShapedLetter::Kind::line_break
+                                   : c == U' ' ? ShapedLetter::Kind::space
+                                               : ShapedLetter::Kind::text});
 }
 
 // Breaks lines at "\n" and, with wrapping, greedily at spaces so that no line is wider than
 // `max_width`: a word that does not fit after what the line holds starts the next line, and a
-// word wider than a whole line is cut between code points (at least one per line, so a glyph
+// word wider than a whole line is cut between letters (at least one per line, so a letter
 // wider than the box still makes progress). The spaces at a break stay at the end of the line
 // they follow but do not count in its width, so alignment sees the visible text only; the
-// code-point-to-glyph mapping (and so letter(i)) never depends on the box.
-Size Label::layout_at(const Shaped& shaped, float size, std::vector<Glyph>& out) const {
+// letters (and so letter(i)) never depend on the box. Lines are broken in the text's order,
+// then each is put in visual order (right-to-left runs reversed), its ending spaces last.
+Size Label::layout_at(float size, std::vector<Letter>& out) const {
     out.clear();
-    const std::u32string& text = shaped.text;
+    const std::vector<ShapedLetter>& text = shaped_.letters;
+    using Kind = ShapedLetter::Kind;
     const float lh = face_ ? face_->line_height(size) : 0.0f;
     const float ascent = face_ ? face_->ascent(size) : 0.0f;
     const bool wrap = has_box_ && wrap_;
     const float max_width = box_.width + kFitSlack;
-    auto advance = [&](std::size_t i) { return shaped.unit_advance[i] * size; };
+    auto advance = [&](std::size_t i) { return text[i].advance * size; };
 
     // Pass 1: lines and pen positions within them.
     std::vector<float> line_widths{0.0f};
@@ -156,10 +164,12 @@ Size Label::layout_at(const Shaped& shaped, float size, std::vector<Glyph>& out)
         line_widths.push_back(0.0f);
         pen = 0;
     };
+    bool mixed = false;  // any right-to-left letter
     auto put = [&](std::size_t i) {
-        Glyph g;
-        g.glyph_index = shaped.glyph[i];
+        Letter g;
+        g.shaped = static_cast<int>(i);
         g.advance = advance(i);
+        mixed = mixed || text[i].level > 0;
         g.x = pen;
         g.line_height = lh;
         pen += g.advance;
@@ -167,22 +177,42 @@ Size Label::layout_at(const Shaped& shaped, float size, std::vector<Glyph>& out)
         line_of.push_back(static_cast<int>(line_widths.size()) - 1);
     };
     for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == U'\n') {
+        if (text[i].kind == Kind::line_break) {
             new_line();
             ++i;
-        } else if (text[i] == U' ') {
+        } else if (text[i].kind == Kind::space) {
             put(i++);
             if (!wrap) line_widths.back() = pen;
         } else {
             std::size_t end = i;
             float word = 0;
-            for (; end < text.size() && text[end] != U'\n' && text[end] != U' '; ++end) word += advance(end);
+            for (; end < text.size() && text[end].kind == Kind::text; ++end) word += advance(end);
             if (wrap && pen > 0 && pen + word > max_width) new_line();
             for (; i < end; ++i) {
                 if (wrap && pen > 0 && pen + advance(i) > max_width) new_line();
                 put(i);
                 line_widths.back() = pen;
             }
+        }
+    }
+    if (mixed) {
+        for (std::size_t a = 0; a < out.size();) {
+            std::size_t b = a;
+            while (b < out.size() && line_of[b] == line_of[a]) ++b;
+            std::size_t visible = b;
+            while (visible > a && text[static_cast<std::size_t>(out[visible - 1].shaped)].kind == Kind::space) --visible;
+            std::vector<std::uint8_t> levels;
+            for (std::size_t k = a; k < visible; ++k) levels.push_back(text[static_cast<std::size_t>(out[k].shaped)].level);
+            float x = 0;
+            for (int k : visual_order(levels)) {
+                out[a + static_cast<std::size_t>(k)].x = x;
+                x += out[a + static_cast<std::size_t>(k)].advance;
+            }
+            for (std::size_t k = visible; k < b; ++k) {
+                out[k].x = x;
+                x += out[k].advance;
+            }
+            a = b;
         }
     }
     const auto lines = static_cast<float>(line_widths.size());
@@ -207,9 +237,8 @@ Size Label::layout_at(const Shaped& shaped, float size, std::vector<Glyph>& out)
 
 void Label::relayout() {
     mark_subtree_changed();  // glyphs, size and letters may all move
-    const Shaped shaped = shape();
     float size = size_;
-    Size block = layout_at(shaped, size, glyphs_);
+    Size block = layout_at(size, letters_);
     auto fits = [&](Size b) { return b.width <= box_.width + kFitSlack && b.height <= box_.height + kFitSlack; };
     if (has_box_ && face_ && !fits(block) && block.width > 0 && block.height > 0) {
         // Wrapping makes the height a step function of the size, so there is no proportional
@@ -218,10 +247,10 @@ void Label::relayout() {
         float lo = std::min(kMinFontSize, size), hi = size;
         while (hi - lo > std::max(kSizeTolerance, lo * kSizeTolerance)) {
             const float mid = (lo + hi) / 2;
-            (fits(layout_at(shaped, mid, glyphs_)) ? lo : hi) = mid;
+            (fits(layout_at(mid, letters_)) ? lo : hi) = mid;
         }
         size = lo;
-        block = layout_at(shaped, size, glyphs_);
+        block = layout_at(size, letters_);
     }
     size_in_use_ = size;
     set_content_size(has_box_ ? box_ : face_ ? block : Size{});
@@ -229,19 +258,19 @@ void Label::relayout() {
 }
 
 void Label::place_letters() {
-    letters_.resize(glyphs_.size());
+    letter_nodes_.resize(letters_.size());
     const float descent = face_ ? face_->descent(size_in_use_) : 0.0f;
-    for (std::size_t i = 0; i < glyphs_.size(); ++i) {
-        if (!letters_[i]) continue;
-        const auto& g = glyphs_[i];
-        letters_[i]->set_content_size({g.advance, g.line_height});
-        letters_[i]->set_position(g.x + g.advance / 2, g.y - descent + g.line_height / 2);
+    for (std::size_t i = 0; i < letters_.size(); ++i) {
+        if (!letter_nodes_[i]) continue;
+        const auto& g = letters_[i];
+        letter_nodes_[i]->set_content_size({g.advance, g.line_height});
+        letter_nodes_[i]->set_position(g.x + g.advance / 2, g.y - descent + g.line_height / 2);
     }
 }
 
 Node* Label::letter(int i) {
     if (i < 0 || i >= letter_count()) return nullptr;
-    auto& slot = letters_[static_cast<std::size_t>(i)];
+    auto& slot = letter_nodes_[static_cast<std::size_t>(i)];
     if (!slot) {
         slot = make<LetterNode>(std::static_pointer_cast<Label>(shared_from_this()), i);
         add_child(slot);
@@ -253,12 +282,10 @@ Node* Label::letter(int i) {
 
 void Label::paint(cairo_t* cr, const std::vector<PlacedGlyph>& placed, float opacity, Color3 tint) const {
     if (placed.empty()) return;
-    std::vector<cairo_glyph_t> glyphs;
-    glyphs.reserve(placed.size());
+    thread_local std::vector<cairo_glyph_t> glyphs;  // reused: drawing allocates nothing
+    glyphs.clear();
     for (const auto& p : placed) glyphs.push_back({p.index, p.x, p.y});
-    const int n = static_cast<int>(glyphs.size());
 
-    cairo_set_font_face(cr, face_->cairo_face());
     cairo_set_font_size(cr, size_in_use_);
     // Unhinted outlines and metrics, as the layout measures them. Made once, kept for the
     // process (Cairo copies them into each context).
@@ -269,6 +296,20 @@ void Label::paint(cairo_t* cr, const std::vector<PlacedGlyph>& placed, float opa
         return o;
     }();
     cairo_set_font_options(cr, options);
+    // Calls `draw` for each run of glyphs of one font, of colour fonts or of the others, with
+    // that font set.
+    const auto runs = [&](bool colour, auto&& draw) {
+        for (std::size_t i = 0; i < placed.size();) {
+            std::size_t j = i + 1;
+            while (j < placed.size() && placed[j].face == placed[i].face) ++j;
+            if (placed[i].face->colour() == colour) {
+                cairo_set_font_face(cr, placed[i].face->cairo_face());
+                draw(glyphs.data() + i, static_cast<int>(j - i));
+            }
+            i = j;
+        }
+    };
+    const auto outline_path = [&] { runs(false, [&](const cairo_glyph_t* g, int n) { cairo_glyph_path(cr, g, n); }); };
 
     auto source = [&](Color4 c) {
         cairo_set_source_rgba(cr, c.r * tint.r / 65025.0, c.g * tint.g / 65025.0, c.b * tint.b / 65025.0,
@@ -283,7 +324,7 @@ void Label::paint(cairo_t* cr, const std::vector<PlacedGlyph>& placed, float opa
         cairo_save(cr);
         cairo_translate(cr, shadow_offset_.x, -shadow_offset_.y);
         source(shadow_color_);
-        cairo_glyph_path(cr, glyphs.data(), n);
+        outline_path();
         if (bold_width > 0 || outline_width_ > 0) {
             cairo_set_line_width(cr, bold_width + 2.0 * outline_width_);
             cairo_fill_preserve(cr);
@@ -295,36 +336,54 @@ void Label::paint(cairo_t* cr, const std::vector<PlacedGlyph>& placed, float opa
     }
     if (outline_width_ > 0) {
         source(outline_color_);
-        cairo_glyph_path(cr, glyphs.data(), n);
+        outline_path();
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_width(cr, bold_width + 2.0 * outline_width_);
         cairo_stroke(cr);
     }
     source(text_color_);
     if (bold_width > 0) {
-        cairo_glyph_path(cr, glyphs.data(), n);
+        outline_path();
         cairo_set_line_width(cr, bold_width);
         cairo_fill_preserve(cr);
         cairo_stroke(cr);
     } else {
-        cairo_show_glyphs(cr, glyphs.data(), n);
+        runs(false, [&](const cairo_glyph_t* g, int n) { cairo_show_glyphs(cr, g, n); });
+    }
+    // Colour glyphs keep their own colours; the opacity still fades them.
+    runs(true, [&](const cairo_glyph_t* g, int n) {
+        if (opacity >= 1.0f) {
+            cairo_show_glyphs(cr, g, n);
+            return;
+        }
+        cairo_push_group(cr);
+        cairo_show_glyphs(cr, g, n);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, opacity);
+    });
+}
+
+void Label::place_glyphs(std::size_t i, double x, double y, std::vector<PlacedGlyph>& out) const {
+    const ShapedLetter& letter = shaped_.letters[static_cast<std::size_t>(letters_[i].shaped)];
+    for (int k = 0; k < letter.glyph_count; ++k) {
+        const ShapedGlyph& g = shaped_.glyphs[static_cast<std::size_t>(letter.first_glyph + k)];
+        out.push_back({g.face, g.index, x + g.x_offset * size_in_use_, y - g.y_offset * size_in_use_});
+        x += g.advance * size_in_use_;
     }
 }
 
 bool Label::has_letter_nodes() const {
-    return std::any_of(letters_.begin(), letters_.end(), [this](const auto& l) { return l && l->parent() == this; });
+    return std::any_of(letter_nodes_.begin(), letter_nodes_.end(), [this](const auto& l) { return l && l->parent() == this; });
 }
 
-std::vector<Label::PlacedGlyph> Label::own_glyphs() const {
+void Label::own_glyphs(std::vector<PlacedGlyph>& out) const {
     const float h = content_size().height;
-    std::vector<PlacedGlyph> placed;
-    placed.reserve(glyphs_.size());
-    for (std::size_t i = 0; i < glyphs_.size(); ++i) {
-        const auto& l = i < letters_.size() ? letters_[i] : nullptr;
+    out.clear();
+    for (std::size_t i = 0; i < letters_.size(); ++i) {
+        const auto& l = i < letter_nodes_.size() ? letter_nodes_[i] : nullptr;
         if (l && l->parent() == this) continue;  // drawn by its letter node
-        placed.push_back({glyphs_[i].glyph_index, glyphs_[i].x, h - glyphs_[i].y});
+        place_glyphs(i, letters_[i].x, h - letters_[i].y, out);
     }
-    return placed;
 }
 
 // The picture of a label with effects, drawn into target pixels and kept while nothing that
@@ -361,15 +420,12 @@ private:
     static constexpr int kMaxPixels = 2048 * 2048;
 
     bool same_look(const Label& l, const DrawContext& ctx, const cairo_matrix_t& m) const {
-        const auto same_glyph = [](const Label::Glyph& a, const Label::Glyph& b) {
-            return a.glyph_index == b.glyph_index && a.x == b.x && a.y == b.y;
-        };
         return surface_ && m.xx == m_.xx && m.yx == m_.yx && m.xy == m_.xy && m.yy == m_.yy &&
                m.x0 - std::floor(m.x0) == m_.x0 - std::floor(m_.x0) && m.y0 - std::floor(m.y0) == m_.y0 - std::floor(m_.y0) &&
                ctx.opacity == opacity_ && ctx.color == tint_ && l.size_in_use_ == size_ && l.content_size() == content_ &&
                l.text_color_ == text_ && l.outline_color_ == outline_ && l.outline_width_ == outline_width_ &&
                l.shadow_ == shadow_ && l.shadow_color_ == shadow_color_ && l.shadow_offset_ == shadow_offset_ &&
-               l.bold_ == bold_ && std::equal(l.glyphs_.begin(), l.glyphs_.end(), glyphs_.begin(), glyphs_.end(), same_glyph);
+               l.bold_ == bold_ && l.letters_ == letters_ && l.shaped_ == shaped_;
     }
 
     bool redraw(const Label& l, const DrawContext& ctx, const cairo_matrix_t& m, double whole_x, double whole_y) {
@@ -410,7 +466,9 @@ private:
         cairo_set_matrix(pc, &shifted);
         cairo_translate(pc, 0, c.height);
         cairo_scale(pc, 1, -1);
-        l.paint(pc, l.own_glyphs(), ctx.opacity, ctx.color);
+        std::vector<Label::PlacedGlyph> glyphs;
+        l.own_glyphs(glyphs);
+        l.paint(pc, glyphs, ctx.opacity, ctx.color);
         cairo_destroy(pc);
         cairo_surface_flush(surface_);
 
@@ -426,7 +484,8 @@ private:
         shadow_color_ = l.shadow_color_;
         shadow_offset_ = l.shadow_offset_;
         bold_ = l.bold_;
-        glyphs_ = l.glyphs_;
+        letters_ = l.letters_;
+        shaped_ = l.shaped_;
         return true;
     }
 
@@ -442,13 +501,14 @@ private:
     int outline_width_ = 0;
     bool shadow_ = false, bold_ = false;
     Vec2 shadow_offset_;
-    std::vector<Label::Glyph> glyphs_;
+    std::vector<Label::Letter> letters_;
+    ShapedText shaped_;
 };
 
 Label::~Label() = default;  // here, where LabelPicture is complete
 
 void Label::draw(DrawContext& ctx) const {
-    if (!face_ || glyphs_.empty()) return;
+    if (!face_ || letters_.empty()) return;
     if (has_effects() && !has_letter_nodes()) {
         if (!picture_) picture_ = std::make_unique<LabelPicture>();
         if (picture_->draw(ctx, *this)) return;
@@ -457,7 +517,9 @@ void Label::draw(DrawContext& ctx) const {
     cairo_save(ctx.cr);
     cairo_translate(ctx.cr, 0, h);
     cairo_scale(ctx.cr, 1, -1);
-    paint(ctx.cr, own_glyphs(), ctx.opacity, ctx.color);
+    thread_local std::vector<PlacedGlyph> glyphs;  // reused: drawing allocates nothing
+    own_glyphs(glyphs);
+    paint(ctx.cr, glyphs, ctx.opacity, ctx.color);
     cairo_restore(ctx.cr);
 }
 

@@ -1,31 +1,43 @@
 #pragma once
 // A text label drawn with a TrueType/OpenType font file found on the asset search path.
 //
-// Metrics are real: a label without a box takes the size of its laid-out text (FreeType
-// advances and the font's ascent/descent at the given point size), so hit tests on labels are
-// deterministic for a given font file. A label with a box (set_dimensions) has content size =
-// box and wraps its text to the box's width: at spaces, and inside a word wider than the box
-// (between code points); only when the wrapped text is still too tall (or one glyph too wide)
-// does the font shrink, to the largest size at which it fits (re-wrapped at that size).
+// Text in any script: the text is shaped (text_shaping.h: joined Arabic letters, Devanagari
+// conjuncts and vowel signs, marks), what the label's font lacks is drawn by the art pack's
+// fallback fonts (Devanagari, Arabic, colour emoji), and right-to-left text runs right to left
+// (bidi.h), each line reordered after wrapping. The text is shaped once per set_text; boxes,
+// alignment and the shrink-to-fit lay the shaped text out again without shaping it.
+//
+// Metrics are real: a label without a box takes the size of its laid-out text (the fonts'
+// advances and the label font's ascent/descent at the given point size; fallback glyphs sit
+// on the same lines), so hit tests on labels are deterministic for given font files. A label
+// with a box (set_dimensions) has content size = box and wraps its text to the box's width: at
+// spaces, and inside a word wider than the box (between letters); only when the wrapped text
+// is still too tall (or one letter too wide) does the font shrink, to the largest size at
+// which it fits (re-wrapped at that size).
 //
 // Outline, shadow and bold change the look only; they never change the content size.
 // A missing or unreadable font keeps the text, draws nothing, has content size 0 x 0 (or its box,
 // once one is set: a box is the caller's own geometry), and logs one line, so callers need no
-// null check. Layout has no kerning. "\n" always breaks a line; a label without a box never wraps.
+// null check. Latin text has no kerning and no ligatures. "\n" always breaks a line (and ends a
+// paragraph: each paragraph's direction is its own); a label without a box never wraps.
+// Horizontal alignment is as set, whatever the direction of the text.
 //
-// Per-letter nodes: letter(i) yields a child node per drawn code point, placed on its glyph's
-// centre; while any letter node exists the label draws each glyph through its letter node, so
-// scaling, moving or fading a letter moves that glyph alone.
+// Letters: a letter is what the shaped text draws as one (a character with its marks, a
+// conjunct, a ligature); Latin text has one per code point. letter(i) yields a child node per
+// letter, in the text's order, placed on the letter's centre; while any letter node exists the
+// label draws each letter through its letter node, so scaling, moving or fading a letter moves
+// that letter alone.
 //
 // Outline, shadow and bold are drawn from glyph outlines, a hundred times dearer than plain
 // text; such a label keeps its picture in target pixels and draws it again while its glyphs,
 // size, colours, effects, opacity, tint and its place on the target (up to whole pixels) stay
-// the same.
+// the same. Colour glyphs (emoji) are drawn as they are: no outline, shadow, bold or colour.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/node.h"
+#include "engine/graphics/text_shaping.h"
 
 typedef struct _cairo cairo_t;
 
@@ -82,9 +94,11 @@ public:
     [[nodiscard]] float font_size_in_use() const { return size_in_use_; }
     [[nodiscard]] bool font_loaded() const { return face_ != nullptr; }
 
-    // Code points that draw (every one but '\n').
-    [[nodiscard]] int letter_count() const { return static_cast<int>(glyphs_.size()); }
-    // An animatable node per glyph, made on demand; nullptr out of range.
+    // Letters of the text (every one but the line breaks).
+    [[nodiscard]] int letter_count() const { return static_cast<int>(letters_.size()); }
+    // The shaped text: each letter's glyphs, fonts and bidi level.
+    [[nodiscard]] const ShapedText& shaped() const { return shaped_; }
+    // An animatable node per letter, made on demand; nullptr out of range.
     [[nodiscard]] Node* letter(int i);
 
     void draw(DrawContext& ctx) const override;
@@ -93,45 +107,46 @@ public:
     [[nodiscard]] const char* kind() const override { return "Label"; }
     [[nodiscard]] std::string describe() const override { return text_; }
 
-    struct Glyph {
-        unsigned long glyph_index = 0;
-        float x = 0, y = 0;        // pen origin in content space (y up, baseline)
-        float advance = 0;
-        float line_height = 0;
-    };
-
 private:
     friend class LetterNode;
     friend class LabelPicture;
+    // A shaped letter laid out at the size in use.
+    struct Letter {
+        int shaped = 0;           // its index in shaped_.letters
+        float x = 0, y = 0;       // pen origin in content space (y up, baseline)
+        float advance = 0;
+        float line_height = 0;
+        bool operator==(const Letter&) const = default;
+    };
     struct PlacedGlyph {
+        const FontFace* face;
         unsigned long index;
         double x, y;  // pen origin in a y-down space
     };
     // Paints glyphs with this label's shadow, outline, bold and colour, in a y-down space.
     void paint(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs, float opacity, Color3 tint) const;
-    // The text's code points with their glyphs and advances at size 1 (extents are linear in
-    // the size), read from the font once per layout.
-    struct Shaped {
-        std::u32string text;
-        std::vector<unsigned long> glyph;
-        std::vector<float> unit_advance;
-    };
-    [[nodiscard]] Shaped shape() const;
+    // Appends the glyphs of letter `i`, its pen at (x, y) in a y-down space.
+    void place_glyphs(std::size_t i, double x, double y, std::vector<PlacedGlyph>& out) const;
+    // Shapes the text (sizes in em: extents are linear in the size); once per text.
+    void reshape();
     void relayout();
-    // Lays the text out at `size`; returns the size of the text block.
-    Size layout_at(const Shaped& shaped, float size, std::vector<Glyph>& out) const;
+    // Lays the shaped text out at `size`; returns the size of the text block.
+    Size layout_at(float size, std::vector<Letter>& out) const;
     void place_letters();
     [[nodiscard]] bool has_letter_nodes() const;
     // How far the drawing can reach out of a glyph's box or the content rectangle.
     [[nodiscard]] float ink_margin() const;
-    // The glyphs this node draws itself (not those of letter nodes), in a y-down space.
-    [[nodiscard]] std::vector<PlacedGlyph> own_glyphs() const;
+    // The glyphs this node draws itself (not those of letter nodes), in a y-down space; the
+    // vector is the caller's, reused from frame to frame.
+    void own_glyphs(std::vector<PlacedGlyph>& out) const;
 
     std::string text_;
     std::string font_file_;
     float size_;
     float size_in_use_;
     std::shared_ptr<FontFace> face_;
+    FontChain fallbacks_;
+    ShapedText shaped_;
     Color4 text_color_{255, 255, 255, 255};
     Size box_;
     bool has_box_ = false;
@@ -146,8 +161,8 @@ private:
     bool shadow_ = false;
     bool bold_ = false;
     float line_spacing_ = 0;
-    std::vector<Glyph> glyphs_;
-    std::vector<std::shared_ptr<Node>> letters_;  // index = glyph; null until asked for
+    std::vector<Letter> letters_;
+    std::vector<std::shared_ptr<Node>> letter_nodes_;  // index = letter; null until asked for
     mutable std::unique_ptr<LabelPicture> picture_;  // labels with effects, once drawn
 };
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/log.h"
+
 namespace eng {
 
 const char* store_type_name(const StoreValue& value) {
@@ -25,6 +27,10 @@ T KeyValueStore::get_as(std::string_view key, T fallback) const {
     std::optional<StoreValue> value = get(key);
     if (!value) return fallback;
     if (auto* typed = std::get_if<T>(&*value)) return std::move(*typed);
+    std::lock_guard lock(reported_mutex_);
+    if (reported_.emplace(key).second)
+        logf(LogLevel::error, "store", "stored key \"%.*s\" holds type %s, read as %s: it reads as never written",
+             static_cast<int>(key.size()), key.data(), store_type_name(*value), store_type_name(StoreValue(T{})));
     return fallback;
 }
 

@@ -9,9 +9,12 @@ std::optional<StoreValue> MemoryStore::get(std::string_view key) const {
     return it->second;
 }
 
-void MemoryStore::set(std::string_view key, StoreValue value) {
+void MemoryStore::commit(std::span<const StoreWrite> writes) {
     std::lock_guard lock(mutex_);
-    values_.insert_or_assign(std::string(key), std::move(value));
+    for (const StoreWrite& w : writes) {
+        if (auto it = values_.find(w.key); it != values_.end()) it->second = w.value;
+        else values_.emplace(std::string(w.key), w.value);
+    }
 }
 
 std::vector<std::pair<std::string, StoreValue>> MemoryStore::entries() const {

@@ -10,7 +10,7 @@ namespace eng {
 class MemoryStore final : public KeyValueStore {
 public:
     [[nodiscard]] std::optional<StoreValue> get(std::string_view key) const override;
-    void set(std::string_view key, StoreValue value) override;
+    void commit(std::span<const StoreWrite> writes) override;
     [[nodiscard]] std::vector<std::pair<std::string, StoreValue>> entries() const override;
 
 private:

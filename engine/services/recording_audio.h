@@ -41,14 +41,23 @@ public:
     EffectId play_effect(std::string_view file, bool loop, float pitch, float pan, float gain) override;
     void set_effects_volume(float volume) override;
     [[nodiscard]] float effects_volume() const override { return effects_volume_; }
-    void pause_all_effects() override { effects_paused_ = true; }
-    void resume_all_effects() override { effects_paused_ = false; }
+    void pause_all_effects() override {
+        effects_paused_ = true;
+        ++effect_pauses_;
+    }
+    void resume_all_effects() override {
+        effects_paused_ = false;
+        ++effect_resumes_;
+    }
     void stop_all_effects() override;
 
     [[nodiscard]] const std::vector<AudioPlay>& plays() const { return plays_; }
     // The track playing now, if any (a missing file leaves none).
     [[nodiscard]] const std::optional<AudioPlay>& current_music() const { return music_; }
     [[nodiscard]] bool effects_paused() const { return effects_paused_; }
+    // How many times the effects were paused and resumed.
+    [[nodiscard]] int effect_pauses() const { return effect_pauses_; }
+    [[nodiscard]] int effect_resumes() const { return effect_resumes_; }
     // Effects started since the last stop_all_effects (looping ones keep "playing" until then).
     [[nodiscard]] std::size_t live_effects() const { return live_effects_; }
     void clear() { plays_.clear(); }
@@ -61,6 +70,7 @@ private:
     float music_volume_ = 1.0f;
     float effects_volume_ = 1.0f;
     bool effects_paused_ = false;
+    int effect_pauses_ = 0, effect_resumes_ = 0;
     EffectId next_id_ = 1;
     std::size_t live_effects_ = 0;
     std::optional<AudioPlay> music_;

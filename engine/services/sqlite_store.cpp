@@ -127,15 +127,25 @@ struct SqliteStore::Connection {
     enum class Mode { read_write, read_only, memory };
 
     sqlite3* db = nullptr;
-    sqlite3_stmt* select_one = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* select_all = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    // The tables of another program found in a file without our table ("" when none).
+    std::string foreign_tables;
 
     ~Connection() {
-        sqlite3_finalize(select_one);
-        sqlite3_finalize(upsert);
-        sqlite3_finalize(select_all);
+        for (sqlite3_stmt* stmt : {upsert, select_all, begin, commit, rollback}) sqlite3_finalize(stmt);
         sqlite3_close_v2(db);
+    }
+
+    // Runs a prepared statement that returns no rows.
+    [[nodiscard]] static bool run(sqlite3_stmt* stmt) {
+        if (!stmt) return false;
+        const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_reset(stmt);
+        return ok;
     }
 
     [[nodiscard]] OpenError fail(Fault fault) const {
@@ -247,6 +257,7 @@ struct SqliteStore::Connection {
         // The checks only read.
         step([&] { return expect("PRAGMA integrity_check", "ok", Fault::damaged, true); });
         step([&] { return check_shape(); });
+        if (e.ok()) foreign_tables = other_tables();
         if (mode != Mode::read_only) {
             // Small pages keep the WAL frames each commit writes small (new files only).
             step([&] { return exec("PRAGMA page_size=1024"); });
@@ -260,9 +271,11 @@ struct SqliteStore::Connection {
         }
         // A read-only file without the table (never written) simply holds no values.
         if (e.ok() && (mode != Mode::read_only || has_table())) {
-            step([&] { return prepare("SELECT kind, value FROM entries WHERE key = ?1", &select_one); });
             step([&] { return prepare("INSERT OR REPLACE INTO entries(key, kind, value) VALUES(?1, ?2, ?3)", &upsert); });
             step([&] { return prepare("SELECT key, kind, value FROM entries ORDER BY key", &select_all); });
+            step([&] { return prepare("BEGIN", &begin); });
+            step([&] { return prepare("COMMIT", &commit); });
+            step([&] { return prepare("ROLLBACK", &rollback); });
         }
         if (e.ok()) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return e;
@@ -276,6 +289,22 @@ struct SqliteStore::Connection {
             found = sqlite3_step(stmt) == SQLITE_ROW;
         sqlite3_finalize(stmt);
         return found;
+    }
+
+    // The names of the tables in the file other than ours, "a, b" (SQLite's own left out).
+    [[nodiscard]] std::string other_tables() {
+        sqlite3_stmt* stmt = nullptr;
+        std::string names;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name <> 'entries' AND name NOT LIKE 'sqlite_%' ORDER BY name",
+                               -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                if (!names.empty()) names += ", ";
+                names += name ? name : "";
+            }
+        }
+        sqlite3_finalize(stmt);
+        return names;
     }
 
     // The rows of a foreign-shaped `entries` that this code can read (key, kind, value columns).
@@ -301,7 +330,12 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     auto make = [&file](std::unique_ptr<Connection> c, Backing b) {
-        return std::unique_ptr<SqliteStore>(new SqliteStore(file, std::move(c), b));
+        if (!c->foreign_tables.empty())
+            logf(LogLevel::error, kTag, "store file %s is a database of another program (tables %s): they are left as they are, and this game's values are kept in a table of their own beside them",
+                 file.c_str(), c->foreign_tables.c_str());
+        auto store = std::unique_ptr<SqliteStore>(new SqliteStore(file, std::move(c), b));
+        store->load();
+        return store;
     };
 
     auto connection = std::make_unique<Connection>();
@@ -326,6 +360,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& file
                     std::size_t written = 0;
                     for (const auto& [key, value] : carried) written += store->write(key, value) ? 1 : 0;
                     (void)sqlite3_exec(store->db_->db, "COMMIT", nullptr, nullptr, nullptr);
+                    store->load();
                     logf(LogLevel::error, kTag, "store file %s is not of this game's shape (%s); moved it to %s and carried over %zu of its values",
                          file.c_str(), error.message.c_str(), aside->c_str(), written);
                 }
@@ -362,6 +397,7 @@ SqliteStore::SqliteStore(std::filesystem::path file, std::unique_ptr<Connection>
     : file_(std::move(file)), backing_(backing), db_(std::move(connection)) {}
 
 SqliteStore::~SqliteStore() {
+    std::lock_guard lock(mutex_);
     write_unsaved();
     if (!unsaved_.empty())
         logf(LogLevel::error, kTag, "%zu value(s) could not be written to %s and are lost", unsaved_.size(), file_.c_str());
@@ -373,21 +409,27 @@ void SqliteStore::report_unreadable(std::string_view key, const char* why) const
              static_cast<int>(key.size()), key.data(), why);
 }
 
+void SqliteStore::load() {
+    std::lock_guard lock(mutex_);
+    values_.clear();
+    unreadable_.clear();
+    sqlite3_stmt* stmt = db_->select_all;
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        std::string k(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        auto decoded = decode_row(stmt, 1, 2);
+        // The table is kept in key order, the map's own: each row goes at the end.
+        if (auto* v = std::get_if<StoreValue>(&decoded)) values_.emplace_hint(values_.end(), std::move(k), std::move(*v));
+        else unreadable_.emplace(std::move(k), std::get<const char*>(decoded));
+    }
+    if (stmt) sqlite3_reset(stmt);
+}
+
 std::optional<StoreValue> SqliteStore::get(std::string_view key) const {
     std::lock_guard lock(mutex_);
-    if (auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
-    sqlite3_stmt* stmt = db_->select_one;
-    if (!stmt) return std::nullopt;
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    std::optional<StoreValue> value;
-    if (sqlite3_step(stmt) == SQLITE_ROW) {
-        auto decoded = decode_row(stmt, 0, 1);
-        if (auto* v = std::get_if<StoreValue>(&decoded)) value = std::move(*v);
-        else report_unreadable(key, std::get<const char*>(decoded));
-    }
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    return value;
+    if (auto it = values_.find(key); it != values_.end()) return it->second;
+    if (auto bad = unreadable_.find(key); bad != unreadable_.end()) report_unreadable(key, bad->second);
+    return std::nullopt;
 }
 
 bool SqliteStore::write(std::string_view key, const StoreValue& value) {
@@ -412,43 +454,45 @@ bool SqliteStore::write(std::string_view key, const StoreValue& value) {
     return ok;
 }
 
-void SqliteStore::set(std::string_view key, StoreValue value) {
+bool SqliteStore::write_all(std::span<const StoreWrite> writes) {
+    if (backing_ == Backing::read_only_file) return false;
+    // One value and nothing left over: its own statement is its own transaction, the cheapest.
+    if (writes.size() == 1 && unsaved_.empty()) return write(writes.front().key, writes.front().value);
+    if (!Connection::run(db_->begin)) return false;
+    bool ok = true;
+    for (const std::string& key : unsaved_) ok = ok && write(key, values_.find(key)->second);
+    for (const StoreWrite& w : writes) ok = ok && write(w.key, w.value);
+    if (ok && Connection::run(db_->commit)) {
+        unsaved_.clear();
+        return true;
+    }
+    (void)Connection::run(db_->rollback);  // SQLite may have rolled back already
+    return false;
+}
+
+void SqliteStore::commit(std::span<const StoreWrite> writes) {
+    if (writes.empty()) return;
     std::lock_guard lock(mutex_);
-    if (backing_ == Backing::read_only_file) {  // said once at open
-        unsaved_.insert_or_assign(std::string(key), std::move(value));
-        return;
+    for (const StoreWrite& w : writes) {
+        if (auto it = values_.find(w.key); it != values_.end()) it->second = w.value;
+        else values_.emplace(std::string(w.key), w.value);
+        if (auto bad = unreadable_.find(w.key); bad != unreadable_.end()) unreadable_.erase(bad);
     }
-    if (!write(key, value)) {
-        logf(LogLevel::error, kTag, "could not write key \"%.*s\" (%s); keeping it in memory and trying again later",
-             static_cast<int>(key.size()), key.data(), sqlite3_errmsg(db_->db));
-        unsaved_.insert_or_assign(std::string(key), std::move(value));
-        return;
-    }
-    if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
-    write_unsaved();
+    if (write_all(writes)) return;
+    if (backing_ != Backing::read_only_file)  // that one is said once at open
+        logf(LogLevel::error, kTag, "could not write %zu value(s), the first under key \"%.*s\" (%s); keeping them in memory and trying again later",
+             writes.size(), static_cast<int>(writes.front().key.size()), writes.front().key.data(), sqlite3_errmsg(db_->db));
+    for (const StoreWrite& w : writes) unsaved_.emplace(w.key);
 }
 
 void SqliteStore::write_unsaved() {
-    while (!unsaved_.empty() && write(unsaved_.begin()->first, unsaved_.begin()->second)) unsaved_.erase(unsaved_.begin());
+    if (!unsaved_.empty()) (void)write_all({});
 }
 
 std::vector<std::pair<std::string, StoreValue>> SqliteStore::entries() const {
     std::lock_guard lock(mutex_);
-    std::vector<std::pair<std::string, StoreValue>> out;
-    sqlite3_stmt* stmt = db_->select_all;
-    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        std::string k(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-        auto decoded = decode_row(stmt, 1, 2);
-        if (auto* v = std::get_if<StoreValue>(&decoded)) out.emplace_back(std::move(k), std::move(*v));
-        else report_unreadable(k, std::get<const char*>(decoded));
-    }
-    if (stmt) sqlite3_reset(stmt);
-    if (unsaved_.empty()) return out;
-    std::map<std::string, StoreValue, std::less<>> merged(std::make_move_iterator(out.begin()),
-                                                          std::make_move_iterator(out.end()));
-    for (const auto& [key, value] : unsaved_) merged.insert_or_assign(key, value);
-    return {merged.begin(), merged.end()};
+    for (const auto& [key, why] : unreadable_) report_unreadable(key, why);
+    return {values_.begin(), values_.end()};
 }
 
 }  // namespace eng

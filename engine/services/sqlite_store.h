@@ -1,13 +1,18 @@
 #pragma once
 // The store backed by one SQLite database file.
 //
-// Durability: the file runs in WAL mode with synchronous=NORMAL, and every set is its own
-// committed transaction. A commit has reached the operating system (the WAL file) when set()
-// returns, so it survives a kill or crash of the process. What it does not survive is a power
+// Durability: the file runs in WAL mode with synchronous=NORMAL, and every commit (one value
+// or several) is one committed transaction. It has reached the operating system (the WAL file)
+// when commit() returns, so it survives a kill or crash of the process, whole. What it does not survive is a power
 // loss or kernel crash before the next WAL sync (at a checkpoint): then the most recent sets
 // may be rolled back, but the file stays consistent and every older value is intact.
-// A full sync per write would cost about ten times as much, and a theme room's first visit
-// makes several hundred sets in one frame.
+// A full sync per write would cost about ten times as much. A commit of several values costs
+// little more than a commit of one (see bench_store).
+//
+// Reads are answered from memory: the store holds every value it has read at open or been
+// given since, and is the file's only writer (see the lock below), so the file never holds
+// anything the memory does not. A read costs a map lookup, not a query; the values of a
+// player's store take well under a megabyte.
 //
 // The process holds the file's lock exclusively while the store is open: a second process
 // (a second copy of the game) finds it busy, logs that, and keeps its values in memory
@@ -28,17 +33,22 @@
 // SQLite reads but will not write; the open tries a write and rolls it back) is opened read-only:
 // its values are used, new values are kept in memory for this run, and the log says so once.
 // When no file can be used at all the store keeps its values in memory and says so in the log.
-// A set that cannot be written (a full disk) is logged and kept in memory, so this run still
-// reads it; it is written with the next set that succeeds, or when the store closes.
+// A commit that cannot be written (a full disk) is logged and kept in memory, so this run still
+// reads it; it is written, in one transaction with the next commit, when that succeeds, or
+// when the store closes. Either way its values reach the file together.
+// A database of another program (tables of its own, with or without our `entries`) is used as
+// it is, with one log line at each open: our table is made beside its tables, which are left
+// untouched.
 //
 // Rows are read back only as this code writes them: an int or float row whose stored integer
 // does not fit 32 bits, a row whose value has the wrong storage type, or a row of an unknown
-// kind reads as absent (the caller's default), with one log line per key.
+// kind reads as absent (the caller's default), with one log line per key when it is read.
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <span>
 
 #include "engine/services/key_value_store.h"
 
@@ -56,7 +66,7 @@ public:
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     [[nodiscard]] std::optional<StoreValue> get(std::string_view key) const override;
-    void set(std::string_view key, StoreValue value) override;
+    void commit(std::span<const StoreWrite> writes) override;
     [[nodiscard]] std::vector<std::pair<std::string, StoreValue>> entries() const override;
 
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
@@ -73,16 +83,21 @@ private:
     // With mutex_ held: one log line per key whose row cannot be read.
     void report_unreadable(std::string_view key, const char* why) const;
 
-    // Both with mutex_ held.
+    // Reads every row of the file into memory.
+    void load();
+    // All with mutex_ held. write_all writes the unsaved values and `writes` in one transaction.
     [[nodiscard]] bool write(std::string_view key, const StoreValue& value);
+    [[nodiscard]] bool write_all(std::span<const StoreWrite> writes);
     void write_unsaved();
 
     std::filesystem::path file_;
     Backing backing_;
-    mutable std::mutex mutex_;  // guards every use of the connection
+    mutable std::mutex mutex_;  // guards every use of the connection and the members below
     std::unique_ptr<Connection> db_;
-    std::map<std::string, StoreValue, std::less<>> unsaved_;  // sets not yet written
-    mutable std::set<std::string, std::less<>> reported_;     // keys whose bad row was logged
+    std::map<std::string, StoreValue, std::less<>> values_;        // every readable value
+    std::map<std::string, const char*, std::less<>> unreadable_;   // keys whose row cannot be read, and why
+    std::set<std::string, std::less<>> unsaved_;                   // keys whose value is not yet in the file
+    mutable std::set<std::string, std::less<>> reported_;          // keys whose bad row was logged
 };
 
 }  // namespace eng

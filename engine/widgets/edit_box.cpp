@@ -146,13 +146,18 @@ void EditBox::open_keyboard() {
     auto keep = shared();  // the delegate may remove the box
     EditKeyboard::of(*e).focus(this);
     editing_ = true;
+    text_at_begin_ = text_;
     if (delegate_) delegate_->editing_began(this);
 }
 
-void EditBox::end_editing(EditEndAction action) {
+void EditBox::end_editing(EditEndAction action, bool give_up) {
     if (!editing_) return;
     auto keep = shared();
     editing_ = false;
+    if (give_up && text_ != text_at_begin_) {
+        text_ = text_at_begin_;
+        show_text();
+    }
     if (Engine* e = Engine::current()) EditKeyboard::of(*e).release(this);
     if (!delegate_) return;
     delegate_->editing_ended(this);
@@ -224,7 +229,7 @@ bool EditKeyboard::press_return() {
 bool EditKeyboard::dismiss() {
     EditBox* box = focused_.get();
     if (!box) return false;
-    box->end_editing(EditEndAction::unknown);
+    box->end_editing(EditEndAction::unknown, true);
     return true;
 }
 

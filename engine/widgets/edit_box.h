@@ -21,7 +21,11 @@
 //                 `text_changed(new text)` when anything was added
 //   backspace()   removes the last code point; `text_changed`
 //   press_return() ends editing: editing_ended, editing_ended_with_action(returned), returned
-//   dismiss()     ends editing: editing_ended, editing_ended_with_action(unknown)
+//   dismiss()     gives the entry up: the text goes back to what it was when editing began
+//                 (shown again, no text_changed), then editing_ended,
+//                 editing_ended_with_action(unknown)
+// Editing that ends because another box begins keeps its text (editing_ended and
+// editing_ended_with_action(unknown) all the same).
 // There is no native keyboard headless; the desktop host and tests drive EditKeyboard. A box
 // that leaves the running scene while editing loses the focus without delegate calls (its
 // delegate may already be gone).
@@ -109,13 +113,14 @@ private:
 
     void insert(std::string_view utf8);
     void delete_backward();
-    void end_editing(EditEndAction action);
+    void end_editing(EditEndAction action, bool give_up = false);
     void rebuild(std::shared_ptr<Label>& label, const LabelStyle& style, const std::string& text);
     void show_text();
 
     Size initial_size_;
     std::string background_;
     std::string text_, placeholder_;
+    std::string text_at_begin_;  // what a given-up entry goes back to
     LabelStyle text_style_, placeholder_style_;
     TextHAlign align_ = TextHAlign::left;
     std::shared_ptr<Label> text_label_, placeholder_label_;

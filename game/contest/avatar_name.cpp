@@ -19,3 +19,11 @@ std::string AvatarIconFile(int avatar) {
     }
     return StoreKey("Avtar_Icon%d.png", avatar);
 }
+
+std::string OpponentAvatarFile(int avatar) {
+    if (avatar < 0 || avatar > 12) {
+        ENG_WARN("Avatar", "opponent avatar %d is outside 0..12; showing avatar 0", avatar);
+        avatar = 0;
+    }
+    return StoreKey("Avtar_Icon%d.png", avatar);
+}

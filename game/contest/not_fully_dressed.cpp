@@ -48,6 +48,6 @@ void NotFullyDressed::onTouchEnded(eng::Vec2 location) {
 
 void NotFullyDressed::Close() {
     ResumeGame();
-    if (auto* panel = dynamic_cast<TopPanel*>(parent())) panel->ShowSubmitParts(true);
+    if (auto* panel = dynamic_cast<SubmitPartsPanel*>(parent())) panel->ShowSubmitParts(true);
     remove_from_parent();
 }

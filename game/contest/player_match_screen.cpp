@@ -10,7 +10,7 @@
 #include "engine/services/random.h"
 #include "game/contest/avatar_name.h"
 #include "game/contest/vs_screen.h"
-#include "game/screens/theme_change_confirmation.h"
+#include "game/dialogs/theme_change_confirmation.h"
 #include "game/shell/game_services.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"

@@ -1,4 +1,6 @@
 #pragma once
+// Layers: engine < shell < progress < dialogs < contest < room, screens < scene_table, layer_openers.
+//
 // The match overlay the hub's play button adds at z 100: an avatar roulette draws the opponent's
 // avatar and name, then a theme roulette draws the theme (RunningView) of the next contest.
 // Start then adds the versus screen; a tap on another theme tile offers a theme change for a
@@ -16,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/dialogs/theme_change_confirmation.h"
 #include "game/shell/touch_lock.h"
 
 namespace eng {
@@ -23,7 +26,7 @@ class Label;
 class Sprite;
 }  // namespace eng
 
-class PlayerMatchScreen : public TouchLockLayer {
+class PlayerMatchScreen : public TouchLockLayer, public ThemeChangeOpener {
 public:
     [[nodiscard]] static std::shared_ptr<PlayerMatchScreen> create() { return make<PlayerMatchScreen>(); }
     bool init() override;
@@ -33,7 +36,7 @@ public:
     void RamdomizeVSIcon();
     void RamdomizeCountry();
     // After a rewarded theme change: view is a RunningView value 1..5; anything else is refused.
-    void ChangeTheme(int view);
+    void ChangeTheme(int view) override;
 
     static constexpr int kThemes = 5;
 

@@ -8,7 +8,7 @@
 #include "engine/core/actions.h"
 #include "engine/graphics/label.h"
 #include "engine/graphics/particle_system.h"
-#include "game/contest/contest_random.h"
+#include "game/progress/contest_random.h"
 #include "game/shell/ui_helpers.h"
 
 namespace contest {

@@ -45,7 +45,7 @@ bool VSScreen::init() {
 
     player_ = createSprite(this, AvatarIconFile(getUDint("UDPlayerAvtar")), {-500, 568}, 1);
     AddAvatarName(player_.get(), getUDstring("UDPlayerName"));
-    opponent_ = createSprite(this, AvatarIconFile(getUDint("OpponentAvtar")), {1500, 568}, 1);
+    opponent_ = createSprite(this, OpponentAvatarFile(getUDint("OpponentAvtar")), {1500, 568}, 1);
     AddAvatarName(opponent_.get(), getUDstring("OpponentCharacterName"));
     player_->run_action(act::seq(act::delay(0.3), act::move_to(0.2, {320, 568}), act::move_to(0.2, {153, 840})));
     opponent_->run_action(act::seq(act::delay(0.3), act::move_to(0.2, {320, 568}), act::move_to(0.2, {489, 224})));

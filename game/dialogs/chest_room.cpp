@@ -9,8 +9,10 @@
 #include "engine/graphics/frame_animation.h"
 #include "engine/graphics/label.h"
 #include "engine/graphics/sprite.h"
-#include "game/contest/contest_random.h"
+#include "game/progress/contest_random.h"
 #include "game/dialogs/daily_task.h"
+#include "game/progress/diamond_gain.h"
+#include "game/progress/owed_rewards.h"
 #include "game/shell/currency.h"
 #include "game/shell/demo_class.h"
 #include "game/shell/store.h"
@@ -141,7 +143,11 @@ void ChestRoom::OpenChest(int c) {
     gift->set_tag(kOpenedTag);
 
     key_count_ -= 1;
-    if (!keys_from_video_) DecKey(1);
+    {
+        StoreGroup opened;  // the key spent and the chest's diamonds owed
+        if (!keys_from_video_) DecKey(1);
+        OweReward(Reward::chest, rewards_[c]);
+    }
     owed_diamonds_ += rewards_[c];
 
     // The rightmost key shown flies to the chest and its slot shows empty.
@@ -183,7 +189,7 @@ void ChestRoom::PayOut(int c) {
                                ChestRoom* room = self.get();
                                if (!room || room->owed_diamonds_ < amount) return;
                                room->owed_diamonds_ -= amount;
-                               IncDiamond(amount, Reward::chest);
+                               (void)PayOwed(Reward::chest, amount);
                                PlaySound("KeyDiamondCollect.mp3", false);
                            })));
 }
@@ -221,12 +227,8 @@ void ChestRoom::on_exit() {
 void ChestRoom::SettleOwed(const char* why) {
     if (settled_) return;
     settled_ = true;
-    const int keys = keys_from_video_ ? key_count_ : 0;
-    if (owed_diamonds_ == 0 && keys == 0) return;
-    ENG_LOG("ChestRoom", "%s: %d diamonds still in flight and %d unspent video keys credited", why, owed_diamonds_,
-            keys);
-    if (owed_diamonds_ > 0) IncDiamond(owed_diamonds_, Reward::chest);
-    if (keys > 0) IncKey(keys, Reward::chest_video_keys);
+    if (owed_diamonds_ == 0) return;
+    ENG_LOG("ChestRoom", "%s: %d diamonds still in flight credited", why, owed_diamonds_);
+    (void)PayOwed(Reward::chest, owed_diamonds_);
     owed_diamonds_ = 0;
-    key_count_ -= keys;
 }

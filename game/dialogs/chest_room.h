@@ -5,14 +5,15 @@
 // Keys. The room has three key slots and spends at most three stored keys: its count starts at
 // min("UDKey", 3), and each opened chest spends one of them from the store; any surplus stays
 // stored for the next time. Out of keys, while closed chests remain, a rewarded video gives
-// three more keys for this room only; those it does not spend are stored when the room closes,
-// by whatever path. A stored key is spent once: when another chest room has spent the stored
+// three more keys for this room only; those it does not spend are gone when the room closes.
+// A stored key is spent once: when another chest room has spent the stored
 // keys this one counted, a tap finds none and the room runs out of keys instead of opening a
 // chest. "No Thanks" shows 3.2 s after the keys run out, and also once all nine
 // chests are open, so a player who holds keys with nothing left to open can always leave.
 //
-// Owed rewards. A chest's diamonds are owed from the tap that opens it and credited when their
-// flight lands; a room torn down before that (a scene switch) credits them as it leaves.
+// Owed rewards. A chest's diamonds are owed from the tap that opens it (kept in the store in the
+// same group as the key spent) and credited when their flight lands; a room torn down before
+// that (a scene switch) credits them as it leaves, and a launch after a kill pays them.
 #include <array>
 #include <memory>
 

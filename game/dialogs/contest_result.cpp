@@ -9,7 +9,9 @@
 #include "engine/graphics/label.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/graphics/sprite.h"
-#include "game/contest/after_result.h"
+#include "game/dialogs/after_result.h"
+#include "game/progress/diamond_gain.h"
+#include "game/progress/owed_rewards.h"
 #include "game/shell/currency.h"
 #include "game/shell/demo_class.h"
 #include "game/shell/store.h"
@@ -31,10 +33,11 @@ ContestResult::~ContestResult() { SettleOwed("released"); }
 
 bool ContestResult::init() {
     if (!TouchLockLayer::init()) return false;
-    owed_diamonds_ = record_.amount;
-    owed_keys_ = record_.pays_key ? 1 : 0;
     buildLayout();
-    CompleteAction();
+    {
+        StoreGroup step;
+        CompleteAction();
+    }
     ListenTouches(true, std::string(record_.log_prefix));
     return true;
 }
@@ -154,13 +157,16 @@ void ContestResult::Collect() {
     TapEffect(collect_.get(), true);
     collect_->run_action(seq(delay(kPressDelay), hide()));
     const eng::NodeRef<ContestResult> self(this);
+    owed_diamonds_ = record_.amount;
+    owed_keys_ = record_.pays_key ? 1 : 0;
+    OweReward(Source(), owed_diamonds_, owed_keys_);
     const float d = AddDiamondToPanel(this, boxes_.front().get(), kDiamondTarget);
     if (record_.pays_key) {
         const float k = AddKeyToPanel(this, boxes_.back().get(), kKeyTarget);
         run_action(seq(delay(k), call([self] {
                            ContestResult* r = self.get();
                            if (!r || r->owed_keys_ == 0) return;
-                           IncKey(r->owed_keys_, r->Source());
+                           (void)PayOwed(r->Source(), 0, r->owed_keys_);
                            r->owed_keys_ = 0;
                            r->onKeyCredited();
                        })));
@@ -169,7 +175,7 @@ void ContestResult::Collect() {
     run_action(seq(delay(d), call([self] {
                        ContestResult* r = self.get();
                        if (!r || r->owed_diamonds_ == 0) return;
-                       IncDiamond(r->owed_diamonds_, r->Source());
+                       (void)PayOwed(r->Source(), r->owed_diamonds_, 0);
                        r->owed_diamonds_ = 0;
                    })));
     video_->run_action(seq(delay(0.6), show(), scale_to(0.2, 1.0f)));
@@ -189,8 +195,11 @@ void ContestResult::update(float /*dt*/) {
 }
 
 void ContestResult::GrantVideo() {
-    setUDbool(kVideoKey, false);
-    IncDiamond(kVideoDiamonds, Reward::result_video);
+    {
+        StoreGroup taken;
+        setUDbool(kVideoKey, false);
+        IncDiamond(kVideoDiamonds, Reward::result_video);
+    }
     const float f = AddDiamondToPanel(this, video_.get(), kDiamondTarget);
     polling_ = false;
     unschedule_update();
@@ -218,8 +227,7 @@ void ContestResult::SettleOwed(const char* why) {
     if (owed_diamonds_ == 0 && owed_keys_ == 0) return;
     ENG_LOG("Result", "%s %s before its reward landed: %d diamonds, %d keys credited", record_.kind, why,
             owed_diamonds_, owed_keys_);
-    if (owed_diamonds_ > 0) IncDiamond(owed_diamonds_, Source());
-    if (owed_keys_ > 0) IncKey(owed_keys_, Source());
+    (void)PayOwed(Source(), owed_diamonds_, owed_keys_);
     owed_diamonds_ = 0;
     owed_keys_ = 0;
 }

@@ -4,10 +4,12 @@
 // 500 diamonds for a rewarded video, and closes with "No Thanks" or after the video's flight,
 // handing over to the room's after-result buttons.
 //
-// Owed credits. The boxes are owed from the moment the result is built. COLLECT credits each one
-// when its flight lands; whatever is still owed when the layer leaves the scene by any path (the
-// quit-match dialog's Yes, a scene switch) is credited then, once, so a result torn down early
-// never loses the player's reward. The video credits before its flight, so it is never owed.
+// Owed credits. Nothing is owed before COLLECT: a result left before it (the quit-match
+// dialog's Yes) pays nothing. COLLECT claims the boxes: they are owed from its tap, in the store
+// (OweReward), and each is credited when its flight lands; whatever is still owed when the layer
+// leaves the scene by any path is credited then, once, and a process killed in between has it
+// paid at the next launch. The creation step (the win's progression, the counts) is one store
+// group, and so is the video's reward with the taking of its flag.
 //
 // Taps act only while the layer runs no action: the credit delays after COLLECT are actions of
 // the layer and so hold its touch lock, like Disable_Touch.

@@ -10,6 +10,8 @@
 #include "engine/graphics/sprite.h"
 #include "engine/services/random.h"
 #include "game/dialogs/daily_task.h"
+#include "game/progress/diamond_gain.h"
+#include "game/progress/owed_rewards.h"
 #include "game/shell/currency.h"
 #include "game/shell/game_services.h"
 #include "game/shell/local_time.h"
@@ -51,7 +53,10 @@ bool valid_task(int id) { return id >= 0 && id < DailyTask::kTaskCount; }
 
 bool DailyTask::init() {
     if (!TouchLockLayer::init()) return false;
-    ResetAndPick();
+    {
+        StoreGroup reset;  // a new day's counters, tasks and day in one write
+        ResetAndPick();
+    }
 
     createSprite(this, "Transparent.png", {320, 568}, 1);
     popup_ = createSprite(this, "Setting_Popup.png", {320, 568}, 1);
@@ -178,10 +183,17 @@ void DailyTask::onTouchEnded(eng::Vec2 location) {
         eng::Sprite* box = rows_[r].reward_box.get();
         if (!IsTapped(box, this, location) || box->tag() != kClaimableTag || box->opacity() != 255) continue;
         TapEffect(box, true);
+        OweDailyClaim(r, kTasks[tasks_[r]].reward);
         const float flight = AddDiamondToPanel(this, box, kDiamondCounter);
         // On the box: closing the dialog before the landing cancels the claim.
         box->run_action(act::seq(act::delay(flight), act::call([this, r] { Claim(r); })));
     }
+}
+
+void DailyTask::on_exit() {
+    static_assert(kRows == kDailyRows);
+    for (int r = 0; r < kRows; ++r) CancelDailyClaim(r);
+    TouchLockLayer::on_exit();
 }
 
 void DailyTask::Claim(int row) {
@@ -191,8 +203,10 @@ void DailyTask::Claim(int row) {
         ENG_WARN("DailyTask", "row %d: already claimed or not done; nothing paid", row);
         return;
     }
-    IncDiamond(task.reward, Reward::daily_task);
+    if (!PayDailyClaim(row)) {
+        ENG_WARN("DailyTask", "row %d: its claim is owed no more; nothing paid", row);
+        return;
+    }
     PlaySound("KeyDiamondCollect.mp3", false);
-    setUDbool(mark, true);
     CheckTaskClaimedorNot();
 }

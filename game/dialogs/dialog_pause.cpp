@@ -31,7 +31,8 @@ eng::Node* grandparent_of(const eng::Node& dialog, const char* what) {
 void PausingDialog::PauseGame() {
     eng::Node* grandparent = grandparent_of(*this, "PauseGame");
     if (!grandparent) return;
-    GameAudio().pause_all_effects();
+    if (!effects_paused_) GameAudio().pause_all_effects();
+    effects_paused_ = true;
     parent()->pause();
     walk_three_levels(*grandparent, [](eng::Node& n) { n.pause(); });
     resume();
@@ -41,6 +42,18 @@ void PausingDialog::ResumeGame() {
     eng::Node* grandparent = grandparent_of(*this, "ResumeGame");
     if (!grandparent) return;
     parent()->resume();
-    GameAudio().resume_all_effects();
+    ResumeEffects();
     walk_three_levels(*grandparent, [](eng::Node& n) { n.resume(); });
+}
+
+void PausingDialog::ResumeEffects() {
+    if (!effects_paused_) return;
+    effects_paused_ = false;
+    GameAudio().resume_all_effects();
+}
+
+void PausingDialog::on_exit() {
+    if (effects_paused_) ENG_LOG("DialogPause", "%s went without ResumeGame: the sound effects resume", kind());
+    ResumeEffects();
+    TouchLockLayer::on_exit();
 }

@@ -7,6 +7,8 @@
 #include "engine/graphics/frame_animation.h"
 #include "engine/graphics/label.h"
 #include "engine/graphics/sprite.h"
+#include "game/progress/diamond_gain.h"
+#include "game/progress/owed_rewards.h"
 #include "game/shell/currency.h"
 #include "game/shell/demo_class.h"
 #include "game/shell/store.h"
@@ -81,7 +83,7 @@ void DiamondEarnPopup::Start_Effect() {
 
 void DiamondEarnPopup::onTouchEnded(eng::Vec2 location) {
     if (IsTouchLocked()) return;
-    if (!waiting_ && IsTapped(video_.get(), this, location)) {
+    if (IsTapped(video_.get(), this, location)) {
         pulse(*video_);
         TapSound();
         Disable_Touch();
@@ -104,11 +106,18 @@ void DiamondEarnPopup::RequestVideo() {
 void DiamondEarnPopup::update(float) {
     if (!demoClass::checkReward(kRewardKey)) return;
     unschedule_update();
-    setUDbool(kRewardKey, false);
+    // A later watch tap may still be on its way to a request; the first reward ends the offer,
+    // so that request is dropped (its Enable_Touch would otherwise cancel the removal below).
+    Enable_Touch();
     Pay();
 }
 
 void DiamondEarnPopup::Pay() {
+    {
+        StoreGroup taken;  // the flag taken and its diamonds owed
+        setUDbool(kRewardKey, false);
+        OweReward(Reward::diamond_offer, amount_);
+    }
     owed_ = amount_;
     const float t = AddDiamondToPanel(this, icon_.get(), kCounterTarget);
     icon_->run_action(act::seq(act::delay(t), act::call([this] { Credit(true); })));
@@ -119,7 +128,7 @@ void DiamondEarnPopup::Credit(bool with_sound) {
     if (owed_ <= 0) return;
     const int amount = owed_;
     owed_ = 0;
-    IncDiamond(amount, Reward::diamond_offer);
+    (void)PayOwed(Reward::diamond_offer, amount);
     if (with_sound) PlaySound("KeyDiamondCollect.mp3", false);
 }
 

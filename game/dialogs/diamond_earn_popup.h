@@ -5,9 +5,9 @@
 // pauses the screen beneath.
 //
 // Watch asks for the video 0.4 s after the tap and polls the reward key every frame from then
-// on. While it waits the watch button takes no further tap: a second request would leave a
-// second reward behind, which the next offer would pay without a video. When the reward is
-// seen the key is stored false, five diamonds fly to the counter, the amount is credited when
+// on. While it waits, another tap on watch asks the host for another video (a video that
+// failed to load is tried again that way); the first reward seen pays, and one reported after
+// the offer has gone stays stored for the next request. When the reward is seen the key is stored false, five diamonds fly to the counter, the amount is credited when
 // they land (0.75 s) and the offer goes one flight later. A watched video is paid exactly once
 // even when the offer is torn down during the flight (removed, or its scene replaced): leaving
 // the scene pays what is still owed.

@@ -6,7 +6,7 @@
 #include "game/dialogs/chest_room.h"
 #include "game/dialogs/daily_task.h"
 #include "game/dialogs/level_up.h"
-#include "game/screens/level_wise_unlock.h"
+#include "game/progress/level_wise_unlock.h"
 #include "game/shell/currency.h"
 #include "game/shell/store.h"
 #include "game/shell/ui_helpers.h"

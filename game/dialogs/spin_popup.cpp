@@ -8,6 +8,8 @@
 #include "engine/graphics/label.h"
 #include "engine/graphics/sprite.h"
 #include "engine/services/random.h"
+#include "game/progress/diamond_gain.h"
+#include "game/progress/owed_rewards.h"
 #include "game/shell/currency.h"
 #include "game/shell/demo_class.h"
 #include "game/shell/game_services.h"
@@ -140,8 +142,7 @@ void SpinPopup::onTouchEnded(eng::Vec2 location) {
     if (IsTouchLocked()) return;
     if (spin_->visible() && IsTapped(spin_.get(), this, location)) {
         TapEffect(spin_.get(), true);
-        setUDbool("setfreespin", false);
-        checkFreeSpin();
+        free_spin_ = true;  // spent as the spin starts
         spin_->run_action(act::seq(act::delay(kButtonDelay), act::call([this] { Spin(); })));
         TouchMethod(kSpinLock);
     } else if (video_->visible() && IsTapped(video_.get(), this, location)) {
@@ -163,7 +164,9 @@ void SpinPopup::update(float) {
     if (!getUDbool(kRewardKey)) return;
     video_->set_visible(false);
     unschedule_update();
+    StoreGroup start;  // the video's flag taken with the spin it starts
     setUDbool(kRewardKey, false);
+    free_spin_ = false;
     Spin();
     TouchMethod(kSpinLock);
 }
@@ -178,6 +181,14 @@ void SpinPopup::Spin() {
     // Where the two turns leave the wheel, added as the turns add them.
     landing_rotation_ = (wheel_->rotation() + first) + second;
     spinning_ = true;
+    {
+        StoreGroup start;
+        if (free_spin_) setUDbool("setfreespin", false);
+        free_spin_ = false;
+        const Reward reward = RewardFor(static_cast<int>(landing_rotation_) % 360);
+        if (reward.payout == Payout::diamonds) OweReward(::Reward::spin, reward.diamonds);
+        else if (reward.payout == Payout::extra_spin) setUDbool("setfreespin", true);
+    }
     wheel_->run_action(act::seq(act::ease_quintic_in(act::rotate_by(3.0, first)),
                                 act::ease_quintic_out(act::rotate_by(7.0, second))));
     wheel_->schedule_once([this](float) { getSpinReward(); }, static_cast<float>(kSpinSeconds), "SpinPopup.Reward");
@@ -195,11 +206,10 @@ void SpinPopup::Pay(int landing, bool on_screen) {
     const Reward reward = RewardFor(landing);
     ENG_LOG("SpinPopup", "landing %d", landing);
     if (reward.payout == Payout::diamonds) {
-        IncDiamond(reward.diamonds, ::Reward::spin);
+        (void)PayOwed(::Reward::spin, reward.diamonds);
         PlaySound("KeyDiamondCollect.mp3", false);
         if (on_screen) (void)AddDiamondToPanel(this, wheel_.get(), kDiamondCounter);
     } else if (reward.payout == Payout::extra_spin) {
-        setUDbool("setfreespin", true);
         if (on_screen) {
             video_->set_visible(false);
             spin_->set_visible(true);

@@ -7,9 +7,12 @@
 // spin, or nothing. "No Thanks" closes it.
 //
 // The payout is a keyed timer on the wheel, not part of the dialog's touch lock, so nothing
-// that unlocks the dialog can cancel it; the landing angle is fixed when the spin starts. A
-// dialog torn down while a spin turns (the back key's scene switch, a removal) pays that spin
-// then, once, from the same landing angle.
+// that unlocks the dialog can cancel it; the landing angle is fixed when the spin starts. The
+// start is one store group: the spin spent ("setfreespin" taken, or "rewardAdSpin" in the
+// same group by the video's poll) and what the landing pays owed (OweReward; a "+1 spin"
+// landing stores its free spin at once). The landing credits what is owed; a dialog torn down
+// while a spin turns (the back key's scene switch, a removal) pays it then, once, and a launch
+// after a kill pays it.
 #include <memory>
 
 #include "game/shell/touch_lock.h"
@@ -65,4 +68,5 @@ private:
     int spin_angle_ = 0;
     float landing_rotation_ = 0;  // the wheel's rotation once the running spin ends
     bool spinning_ = false;       // a spin has started and not been paid
+    bool free_spin_ = false;      // the spin about to start is the free one (not a video's)
 };

@@ -31,7 +31,7 @@ namespace {
 
 constexpr const char* kThumb = "BottomThumb.png";
 constexpr const char* kThumbSelected = "BottomThumbSelected.png";
-constexpr const char* kApplied = "Apply";
+constexpr const char* kApplied = ThemeRoom::kAppliedName;
 constexpr const char* kNotApplied = "NotApply";
 constexpr std::uint8_t kPreviewClear = 255;
 constexpr std::uint8_t kTryOnBound = 199;  // at most this: a locked try-on shows

@@ -59,6 +59,10 @@ void ThemeRoom::BuildBottomPanel(SideMembers side) {
     }
 
     side.item_thumbs->assign(n, {});
+    // A first visit draws every lock layout and price of the side, with their marks and the
+    // free items owned: one store write, so that a killed process leaves all of it or none
+    // (never a mark without its price).
+    StoreGroup first_visit;
     for (std::size_t i = 0; i < n; ++i) {
         const int id = categories[i].id;
         const int count = (*side.counts)[i];

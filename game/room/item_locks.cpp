@@ -58,8 +58,8 @@ std::vector<int> getRandomLock(int category, const std::vector<int>& list) {
         std::mt19937 twister(random.entropy().next());
         shuffle_from_front(w, twister);
         shuffle_from_front(w, random.entropy());
-        // The values first and the drawn mark last: a process killed in between draws the
-        // layout again instead of leaving the unwritten items free for good.
+        // The values and the drawn mark in one write: a killed process leaves all or none.
+        StoreGroup layout;
         for (int j = 0; j < n; ++j) setUDint(StoreKey("ValueSet_%d_%d_%d", RunningView, category, j), w[static_cast<std::size_t>(j)]);
         setUDbool(drawn, true);
     }
@@ -76,6 +76,7 @@ int ThemeRoom::getLockIndex(int category, int index, int count) {
 void ThemeRoom::setLockPrice(int category, int index, int count) {
     const std::string done = StoreKey("IsSet_%d_LockPrice_%d_%d", RunningView, category, index);
     if (getUDbool(done)) return;
+    StoreGroup price;  // the mark and the price in one write: never a mark without its price
     setUDbool(done, true);
     if (getLockIndex(category, index, count) != 1) return;
     const auto r = static_cast<std::uint32_t>(GameRandom().crand().next());
@@ -107,6 +108,7 @@ bool ThemeRoom::isBought(int category, int index) {
 bool ThemeRoom::isVideoUnlocked(int category, int index) {
     const std::string video = StoreKey("VideoUnlock_%d_%d_%d", RunningView, category, index);
     if (getUDbool(video) && getUDint(video_day_key(category, index)) != LocalNow().day) {
+        StoreGroup relock;  // both or neither: never an item left free for good
         setUDbool(video, false);
         // The day is over; a purchase is not taken back with it.
         if (!isBought(category, index)) setUnlocked(category, index, false);

@@ -1,4 +1,6 @@
 #pragma once
+// Layers: engine < shell < progress < dialogs < contest < room, screens < scene_table, layer_openers.
+//
 // The theme room: the scene in which the player dresses the model for one contest. One
 // mechanism for all five themes, run on the theme's ThemeRecord (theme_table.h); the five room
 // classes (rooms.h) only bind a record and a class name, since other screens find the running
@@ -39,7 +41,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/node.h"
 #include "engine/core/types.h"
-#include "game/contest/after_result.h"
+#include "game/dialogs/after_result.h"
 #include "game/room/room_touch_lock.h"
 #include "game/room/theme_table.h"
 #include "game/shell/top_panel.h"
@@ -74,7 +76,7 @@ public:
     // Registers the touch and key listeners; run on the first frame after init.
     void setTouchRegister();
 
-    // ---- submit card (game/contest/submit_card.cpp) ----
+    // ---- submit card (game/room/submit_card.cpp) ----
     // A tap on the visible Preview button of a room that is not held: a dimmed Preview (a
     // locked try-on) shows the purchase bubble, else the card opens 0.3 s later. False when the
     // touch was not on the button.
@@ -227,9 +229,10 @@ public:
     std::vector<std::string> ThumbPrefixes, makeup_ThumbPrefixes;
     std::vector<int> ItemCounts, makeup_ItemCounts;  // thumbs per category, None included
     static constexpr int kCostBadgeTag = 8862;
+    static constexpr const char* kAppliedName = "Apply";  // the name of the thumb on the model
 
-    // ---- contest side (game/contest, game/room/look_picture.cpp) ----
-    // The contest run (game/contest/contest_run.cpp), once per room visit: the top panel's
+    // ---- contest side (contest_run, opponent_character, after_result_buttons, look_picture) ----
+    // The contest run (game/room/contest_run.cpp), once per room visit: the top panel's
     // submit starts it; its timeline ends in ViewWinnerCharacter and, 2 s later, the result.
     void CompareCharacter() override;
     void ViewOpponentCharacter();

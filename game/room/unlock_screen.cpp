@@ -133,13 +133,17 @@ void UnlockScreen::onTouchesEnded(const eng::Touch& touch) {
 void UnlockScreen::Purchase() {
     ThemeRoom* room = Room();
     if (GetDiamond() >= price_) {
-        DecDiamond(price_);
-        // Stored as bought with the debit, so that a screen torn down during the flight (a
-        // scene switch) never keeps the diamonds without the item.
-        if (room && category_ >= 0) ThemeRoom::setBought(category_, item_);
+        {
+            // The debit, the item owned and its daily count are one store write, so that neither
+            // a screen torn down during the flight nor a killed process keeps the diamonds
+            // without the item.
+            StoreGroup purchase;
+            DecDiamond(price_);
+            if (room && category_ >= 0) ThemeRoom::setBought(category_, item_);
+            DailyTask::INCDailyC(kBuyAccessoriesTask, 1);
+        }
         PlaySound("KeyDiamondCollect.mp3", false);
         const float t = DecDiamondToPanel(this, diamond_button_.get(), kCounterTarget);
-        DailyTask::INCDailyC(kBuyAccessoriesTask, 1);
         CloseAfter(t, false);
         HoldParentTouch(t + 0.1f);
         return;
@@ -157,8 +161,9 @@ void UnlockScreen::Purchase() {
 
 void UnlockScreen::update(float /*dt*/) {
     if (purchase_started_ || closing_ || !demoClass::checkReward(kRewardKey)) return;
+    // Stored at once, with the flag taken, as the purchase is: the reward is spent now.
+    StoreGroup unlocked;
     setUDbool(kRewardKey, false);
-    // Stored at once, as the purchase is: the reward is spent now.
     if (Room() && category_ >= 0) {
         ThemeRoom::setVideoUnlocked(category_, item_, true);
         ThemeRoom::setUnlocked(category_, item_, true);
@@ -196,13 +201,16 @@ void UnlockScreen::UnlockPanelItem(bool byVideo) {
     const bool makeup = category_ >= room::kMakeupIdBase;
     const auto& strips = makeup ? room->makeup_ItemThumbs : room->ItemThumbs;
     const std::size_t position = static_cast<std::size_t>(makeup ? category_ - room::kMakeupIdBase : category_);
-    if (position < strips.size() && item_ >= 0 && static_cast<std::size_t>(item_) < strips[position].size()) {
-        if (eng::Node* badge = strips[position][static_cast<std::size_t>(item_)]->child_by_tag(ThemeRoom::kCostBadgeTag))
-            badge->set_visible(false);
-    } else {
+    if (position >= strips.size() || item_ < 0 || static_cast<std::size_t>(item_) >= strips[position].size()) {
         ENG_WARN("UnlockScreen", "no thumb for item %d of category %d", item_, category_);
+        return;
     }
-    if (category_ < kViewItemApplySize) ViewItemApply[makeup ? 1 : 0][category_] = true;
+    eng::Node& thumb = *strips[position][static_cast<std::size_t>(item_)];
+    if (eng::Node* badge = thumb.child_by_tag(ThemeRoom::kCostBadgeTag)) badge->set_visible(false);
+    // The item counts as applied only while it is still on the model: a try-on taken back
+    // (category or side switched) while the purchase was on its way stays bought, not worn.
+    if (thumb.name() == ThemeRoom::kAppliedName && category_ < kViewItemApplySize)
+        ViewItemApply[makeup ? 1 : 0][category_] = true;
 }
 
 void ThemeRoom::OpenUnlockScreen(int ItemCategoryId, int index) {

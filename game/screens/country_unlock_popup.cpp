@@ -5,7 +5,8 @@
 #include "engine/graphics/frame_animation.h"
 #include "engine/graphics/label.h"
 #include "engine/graphics/sprite.h"
-#include "game/screens/level_wise_unlock.h"
+#include "game/progress/diamond_gain.h"
+#include "game/progress/level_wise_unlock.h"
 #include "game/shell/currency.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
@@ -71,8 +72,11 @@ void CountryUnlockPopup::Pay() {
 void CountryUnlockPopup::Credit(bool with_sound) {
     if (!getUDbool(kDueKey)) return;
     const int reward = LevelWiseArrivalDiamonds(RunningCountry);
-    IncDiamond(reward, Reward::country_arrival);
-    setUDbool(kDueKey, false);  // after the credit: a kill in between pays again, never not at all
+    {
+        StoreGroup paid;  // the credit and the flag taken: a kill pays it whole or not at all
+        IncDiamond(reward, Reward::country_arrival);
+        setUDbool(kDueKey, false);
+    }
     ENG_LOG("CountryUnlockPopup", "country %d reached: %d diamonds", RunningCountry, reward);
     if (with_sound) PlaySound("KeyDiamondCollect.mp3", false);
 }

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/graphics/frame_animation.h"
 #include "engine/graphics/sprite.h"
-#include "game/screens/theme_change_confirmation.h"
+#include "game/dialogs/theme_change_confirmation.h"
 #include "game/shell/globals.h"
 #include "game/shell/loading_screen.h"
 #include "game/shell/store.h"

@@ -10,13 +10,14 @@
 #include <array>
 #include <memory>
 
+#include "game/dialogs/theme_change_confirmation.h"
 #include "game/shell/touch_lock.h"
 
 namespace eng {
 class Sprite;
 }
 
-class LevelChangePopup : public TouchLockLayer {
+class LevelChangePopup : public TouchLockLayer, public ThemeChangeOpener {
 public:
     [[nodiscard]] static std::shared_ptr<LevelChangePopup> create() { return make<LevelChangePopup>(); }
     bool init() override;
@@ -27,7 +28,7 @@ public:
     void Start_Effect();
     // After the confirmation's reward: marks `view` (1..5), plays "SelectedSfx.mp3", locks the
     // chooser and 1 s later switches to that theme's room. Any other view is refused.
-    void ChangeTheme(int view);
+    void ChangeTheme(int view) override;
 
     static constexpr int kThemes = 5;
     static constexpr int kRunningTag = 1;

@@ -8,7 +8,7 @@
 #include "engine/services/random.h"
 #include "engine/widgets/scroll_view.h"
 #include "game/screens/level_unlock_item_info.h"
-#include "game/screens/level_wise_unlock.h"
+#include "game/progress/level_wise_unlock.h"
 #include "game/shell/demo_class.h"
 #include "game/shell/game_services.h"
 #include "game/shell/globals.h"

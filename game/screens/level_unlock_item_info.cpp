@@ -7,7 +7,7 @@
 #include "engine/core/actions.h"
 #include "engine/core/log.h"
 #include "engine/graphics/label.h"
-#include "game/screens/level_wise_unlock.h"
+#include "game/progress/level_wise_unlock.h"
 #include "game/shell/globals.h"
 #include "game/shell/ui_helpers.h"
 

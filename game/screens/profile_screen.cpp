@@ -139,6 +139,10 @@ void ProfileScreen::editing_ended(eng::EditBox* box) {
 
 void ProfileScreen::editing_ended_with_action(eng::EditBox* box, int action) {
     ENG_LOG("ProfileScreen", "editBox %p DidEnd with action %d!", static_cast<void*>(box), action);
+    if (action == static_cast<int>(eng::EditEndAction::returned)) return;
+    // Given up: the typed text goes, and the box shows the name that is stored.
+    box->set_text("");
+    box->set_placeholder(getUDstring("UDPlayerName"));
 }
 
 void ProfileScreen::text_changed(eng::EditBox* box, const std::string& text) {

@@ -6,7 +6,9 @@
 //
 // The name: the box starts empty with the stored name as its hint. Return with text stores the
 // text under "UDPlayerName" and into PlayerName; return with an empty box stores nothing and
-// shows "Player8862" as the hint. What is stored is always whole UTF-8 of at most 23 code
+// shows "Player8862" as the hint. An entry given up (the keyboard's cancel: Escape, the phone's
+// cancel key) stores nothing and shows the stored name again, as when the profile opened, not
+// the text typed. What is stored is always whole UTF-8 of at most 23 code
 // points: malformed bytes are replaced (U+FFFD), never stored as they came, and a cut never
 // falls inside a letter's bytes. The name reaches log lines only as a "%s" argument.
 #include <memory>

@@ -14,7 +14,7 @@
 #include "game/dialogs/setting_popup.h"
 #include "game/dialogs/spin_popup.h"
 #include "game/screens/level_screen.h"
-#include "game/screens/level_wise_unlock.h"
+#include "game/progress/level_wise_unlock.h"
 #include "game/screens/model_selection.h"
 #include "game/screens/profile_screen.h"
 #include "game/shell/currency.h"

@@ -1,4 +1,6 @@
 #pragma once
+// Layers: engine < shell < progress < dialogs < contest < room, screens < scene_table, layer_openers.
+//
 // The hub: the scene between matches (scene target 25). It shows the running country, the
 // player's avatar, the diamond balance and the level, and leads to every other screen: the
 // match (play), the country map (country icon), the profile (profile picture), the diamond

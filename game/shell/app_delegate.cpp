@@ -8,6 +8,7 @@
 #include "game/shell/globals.h"
 #include "game/shell/main_screen.h"
 #include "game/shell/player_values.h"
+#include "game/shell/scene_targets.h"
 #include "game/shell/screen_fit.h"
 #include "game/shell/store.h"
 
@@ -55,6 +56,7 @@ bool AppDelegate::did_finish_launching() {
     ApplyScreenFit(frame);
     WriteFirstInstallDefaults();
     LoadGlobalsFromStore();
+    PayOwedAtLaunch();
     setUDint("SpinCTR", 0);
 
     GameAudio().play_music("BgMusic.mp3", true);

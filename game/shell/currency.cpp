@@ -9,7 +9,6 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/graphics/sprite.h"
-#include "game/shell/daily_progress.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
 #include "game/shell/ui_helpers.h"
@@ -26,9 +25,10 @@ constexpr double kFlightStep = 0.15;  // each diamond starts this much after the
 constexpr std::array<eng::Vec2, kFlightSprites> kEarnOffsets = {{{-30, 30}, {30, 30}, {40, -40}, {-30, -20}, {30, -30}}};
 
 constexpr std::array<const char*, kRewardKinds> kRewardNames = {
-    "win result", "loss result", "result video",    "chest",    "chest video keys",
-    "daily task", "diamond offer", "spin",          "level reward", "country arrival",
+    "win result", "loss result",   "result video", "chest",           "daily task",
+    "diamond offer", "spin",       "level reward", "country arrival",
 };
+
 
 BalanceWatch& balance_watch() {
     static BalanceWatch watch;
@@ -97,9 +97,8 @@ BalanceWatch WatchBalances(BalanceWatch watch) { return std::exchange(balance_wa
 int GetDiamond() { return getUDint(kDiamondKey); }
 int GetKey() { return getUDint(kKeyKey); }
 
-void IncDiamond(int n, Reward from) {
+void AddDiamondBalance(int n, Reward from) {
     if (!amount_ok("IncDiamond", n) || n == 0) return;
-    CountDailyProgress(kEarnGemsTask, n);
     const int before = GetDiamond();
     apply(kDiamondKey, false, before, raised(before, n), from);
 }
@@ -151,4 +150,11 @@ int getCountryBunch(int country) {
     static constexpr std::array<int, 11> kLastLevel = {3, 10, 18, 30, 37, 48, 60, 70, 85, 105, 140};
     if (country < 1 || country > static_cast<int>(kLastLevel.size())) return 0;
     return kLastLevel[static_cast<std::size_t>(country - 1)];
+}
+
+int CountryOfLevel(int level) {
+    constexpr int kLastCountry = 11;
+    for (int country = 1; country < kLastCountry; ++country)
+        if (level <= getCountryBunch(country)) return country;
+    return kLastCountry;
 }

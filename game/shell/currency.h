@@ -16,6 +16,7 @@
 //
 // The flights only animate: each returns the seconds until its last sprite lands and never
 // touches a balance, so the caller credits (or has debited) itself, usually after that time.
+
 #include <functional>
 #include <optional>
 
@@ -31,14 +32,13 @@ enum class Reward : unsigned char {
     loss_result,       // the loss result's box: 25 diamonds
     result_video,      // a result's rewarded video: 500 diamonds
     chest,             // one chest's diamonds (or the chests still in flight as the room closes)
-    chest_video_keys,  // the chest room's video keys it did not spend
     daily_task,        // one daily task's claim
     diamond_offer,     // the diamond offer's rewarded video
     spin,              // one turn of the wheel
     level_reward,      // the diamonds of a level reached
     country_arrival,   // the reward of a country reached
 };
-inline constexpr int kRewardKinds = 10;
+inline constexpr int kRewardKinds = 9;
 // "win result", "chest", ...: the reward's name in log lines and messages.
 [[nodiscard]] const char* RewardName(Reward reward);
 
@@ -57,8 +57,10 @@ BalanceWatch WatchBalances(BalanceWatch watch);
 
 [[nodiscard]] int GetDiamond();
 [[nodiscard]] int GetKey();
-// Counts the gain for the daily task EarnGems first, then adds it to the balance.
-void IncDiamond(int n, Reward from);
+// The balance step of a diamond gain, nothing else: the game's gains go through IncDiamond
+// (game/progress/diamond_gain.h), which counts them for the daily task EarnGems first. A
+// negative n changes nothing and is logged under IncDiamond's name.
+void AddDiamondBalance(int n, Reward from);
 void DecDiamond(int n);
 void IncKey(int n, Reward from);
 void DecKey(int n);
@@ -78,3 +80,6 @@ inline constexpr float kKeyFlightSeconds = 1.0f;
 // The last level of country 1..11 (3, 10, 18, 30, 37, 48, 60, 70, 85, 105, 140); 0 for any
 // other number.
 [[nodiscard]] int getCountryBunch(int country);
+// The country whose level range holds `level`: 1 up to level 3, 2 for 4..10, ..., 11 for 106 and
+// every level past 140 (the data ends there). 1 for a level below 1.
+[[nodiscard]] int CountryOfLevel(int level);

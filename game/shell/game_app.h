@@ -1,4 +1,6 @@
 #pragma once
+// Layers: engine < shell < progress < dialogs < contest < room, screens < scene_table, layer_openers.
+//
 // The game as its hosts see it: one object that owns the engine and the application delegate
 // and takes every call a host makes. The Java glue, the desktop window, the headless runner
 // and the tests all drive the game through these entry points and nothing else.

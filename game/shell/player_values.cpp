@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/services/key_value_store.h"
+#include "game/shell/currency.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
 
@@ -57,9 +58,12 @@ void load(const Checked<T>& v) {
 
 void WriteFirstInstallDefaults() {
     if (getUDbool("IsInstallFirst")) return;
-    eng::KeyValueStore* store = GameStore();
-    if (!store) return;
-    for (const auto& [key, value] : kFirstInstall) store->set(key, value);
+    StoreGroup install;
+    for (const auto& [key, value] : kFirstInstall) {
+        if (const auto* i = std::get_if<std::int32_t>(&value)) setUDint(key, *i);
+        else if (const auto* f = std::get_if<float>(&value)) setUDfloat(key, *f);
+        else setUDstring(key, std::get<std::string>(value));
+    }
     setUDbool("IsInstallFirst", true);
 }
 
@@ -67,7 +71,16 @@ void LoadGlobalsFromStore() {
     load<int>({"UDUnlockLevel", &WhichLevel, 1, INT_MAX, kFirstLevel});
     load<int>({"UDPlayerAvtar", &PlayerAvtar, 1, 12, kFirstAvtar});
     PlayerName = getUDstring("UDPlayerName");
-    load<int>({"RunningCountry", &RunningCountry, 1, 11, kFirstCountry});
+    // The country is the one whose range holds the level: a pair that does not match (a
+    // country outside 1..11, or one the level has left or not reached) is repaired to it,
+    // so no later win pays the arrival of a country the level had already passed.
+    const int stored_country = getUDint("RunningCountry");
+    RunningCountry = CountryOfLevel(WhichLevel);
+    if (stored_country != RunningCountry) {
+        ENG_WARN("main", "stored RunningCountry = %d does not hold level %d: using country %d", stored_country, WhichLevel,
+                 RunningCountry);
+        setUDint("RunningCountry", RunningCountry);
+    }
     load<float>({"MusicVolume", &MusicVolume, 0.0f, 1.0f, kFirstVolume});
     load<float>({"SoundVolume", &SoundVolume, 0.0f, 1.0f, kFirstVolume});
     // The balances are read where they are spent; a negative one can only come from a damaged

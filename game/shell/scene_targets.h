@@ -45,3 +45,7 @@ enum class UpperLayer {
 
 // A new, initialised layer of that kind (nullptr when its init fails); the opener adds it.
 [[nodiscard]] std::shared_ptr<eng::Node> CreateUpperLayer(UpperLayer which);
+
+// At launch, once the stored values are loaded: pays what a process that died left claimed and
+// unpaid (game/progress/owed_rewards.h).
+void PayOwedAtLaunch();

@@ -45,6 +45,19 @@ void ApplyScreenFit(eng::Size frame) {
     mrYMaxGap = fit.ymaxgap;
     mrXGap = fit.xgap;
     mrYGap = fit.ygap;
-    for (float value : {SCREEN_SIZE.width, SCREEN_SIZE.height, mrXscale, mrYscale, mrXMaxGap, mrXGap, mrYMaxGap, mrYGap})
-        ENG_LOG("main", "%f", static_cast<double>(value));
+    // One value a line, each followed by what it is, so a launch log reads without this file.
+    const struct {
+        float value;
+        const char* what;
+    } lines[] = {
+        {SCREEN_SIZE.width, "SCREEN_SIZE width, device pixels"},
+        {SCREEN_SIZE.height, "SCREEN_SIZE height, device pixels"},
+        {mrXscale, "mrXscale, scene roots' x scale"},
+        {mrYscale, "mrYscale, scene roots' y scale"},
+        {mrXMaxGap, "mrXMaxGap, side margin in scene units"},
+        {mrXGap, "mrXGap, side margin less 90 device pixels"},
+        {mrYMaxGap, "mrYMaxGap, top and bottom margin in scene units"},
+        {mrYGap, "mrYGap, top and bottom margin less 90 device pixels"},
+    };
+    for (const auto& line : lines) ENG_LOG("main", "%f (%s)", static_cast<double>(line.value), line.what);
 }

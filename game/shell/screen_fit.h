@@ -15,5 +15,6 @@ struct ScreenFit {
 // (no view yet) is taken as the design size, so no value becomes infinite.
 [[nodiscard]] ScreenFit ComputeScreenFit(eng::Size frame_px);
 
-// Writes SCREEN_SIZE and the six mr* globals for this frame, with one log line per value.
+// Writes SCREEN_SIZE and the six mr* globals for this frame, with one log line per value
+// ("%f" and, in brackets, which value it is).
 void ApplyScreenFit(eng::Size frame_px);

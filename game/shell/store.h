@@ -6,6 +6,13 @@
 // is this game's "flush after every write". Getters never write and give false, 0, 0.0 or the
 // empty text for a key never written (or holding another type). Used on the engine thread; the
 // store is the running engine's (eng::Engine::current()).
+//
+// One step, one write. A step of the game that must never be found half done after a kill of
+// the process (a price paid and the item owned, a reward paid and its claim cleared) opens a
+// StoreGroup for its duration: every setter called on that thread meanwhile (the currency
+// functions and the daily counters included) is held in the group, getters of that thread see
+// the held values, and the group reaches the store as one commit when it ends. A group opened
+// while another is open joins it. The host's callbacks, on their own threads, are not held.
 #include <concepts>
 #include <cstddef>
 #include <initializer_list>
@@ -24,6 +31,14 @@ void setUDfloat(std::string_view key, float value);
 [[nodiscard]] float getUDfloat(std::string_view key);
 void setUDstring(std::string_view key, std::string value);
 [[nodiscard]] std::string getUDstring(std::string_view key);
+
+class StoreGroup {
+public:
+    StoreGroup();
+    ~StoreGroup();  // the outermost group commits
+    StoreGroup(const StoreGroup&) = delete;
+    StoreGroup& operator=(const StoreGroup&) = delete;
+};
 
 // The running engine's store; nullptr (logged once) when there is none.
 [[nodiscard]] eng::KeyValueStore* GameStore();

@@ -40,7 +40,19 @@ protected:
     ~SubmitCardRoom() = default;
 };
 
-class TopPanel : public TouchLockLayer {
+// What the notice of a look without its main garment (opened on the panel by "Submit look")
+// asks of its parent when it closes: the submit-card parts shown again. The top panel
+// implements it; the notice lives above the shell, so it answers through this and never
+// through the panel's class.
+class SubmitPartsPanel {
+public:
+    virtual void ShowSubmitParts(bool shown) = 0;
+
+protected:
+    ~SubmitPartsPanel() = default;
+};
+
+class TopPanel : public TouchLockLayer, public SubmitPartsPanel {
 public:
     [[nodiscard]] static std::shared_ptr<TopPanel> create() { return make<TopPanel>(); }
     // A scene holding one panel; nothing opens the panel on a scene of its own.
@@ -78,7 +90,7 @@ public:
     [[nodiscard]] eng::Sprite* KeySlot(int i) const;
     [[nodiscard]] eng::Sprite* Key(int i) const;
     // Shows (or hides) the submit button, its label and the back button together.
-    void ShowSubmitParts(bool shown);
+    void ShowSubmitParts(bool shown) override;
 
 protected:
     void onTouchEnded(eng::Vec2 location) override;

@@ -61,10 +61,17 @@ void render_frame(eng::Engine& engine, eng::Bitmap& picture) {
 }
 
 bool write_screen_png(eng::Engine& engine, const SimulatedHost& host, const std::filesystem::path& file,
-                      eng::Bitmap& picture) {
-    render_frame(engine, picture);
-    (void)draw_overlays(picture, host);
-    return picture.write_png(file, false);
+                      ScreenPictures& pictures, BannerPlace place) {
+    eng::Bitmap& frame = pictures.frame;
+    render_frame(engine, frame);
+    (void)draw_overlays(frame, host, place);
+    if (place == BannerPlace::overlay) return frame.write_png(file, false);
+    eng::Bitmap& screen = pictures.screen;
+    const int w = frame.width(), h = frame.height();
+    if (screen.width() != w || screen.height() != screen_height(w, h, place)) screen.resize(w, screen_height(w, h, place));
+    std::memcpy(screen.data(), frame.data(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    draw_banner_below(screen, h, host);
+    return screen.write_png(file, false);
 }
 
 }  // namespace hosts

@@ -1,14 +1,16 @@
 #pragma once
-// The picture the phone's screen would show: the running scene at the device frame size, and
-// over it what the simulated host shows (banner, ad cards, the alert).
+// The picture the phone's screen would show: the running scene at the device frame size, over
+// it what the simulated host shows (ad cards, the alert) and the banner strip below it or over
+// its bottom (overlay.h, BannerPlace).
 //
-// The caller keeps the picture between frames: it is resized only when the size changes, so a
-// steady run of frames or shots neither allocates nor clears a frame's worth of pixels.
+// The caller keeps the pictures between frames: they are resized only when the size changes, so
+// a steady run of frames or shots neither allocates nor clears a frame's worth of pixels.
 #include <cstdint>
 #include <filesystem>
 
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/renderer.h"
+#include "hosts/common/overlay.h"
 
 namespace eng {
 class Engine;
@@ -45,9 +47,17 @@ private:
     bool fresh_ = false;   // the host's picture has not had a frame yet
     eng::Bitmap picture_;  // kept between frames: resized only when the host's picture is
 };
-// PNG of the game's frame with the host's overlays, drawn in `picture`; false (with a log
-// line) when it cannot be written. The file's folder must exist.
+
+// The pictures a shot is drawn in: the game's frame, and the screen (the frame with the strip
+// below it; with the banner over the frame, the frame itself is written).
+struct ScreenPictures {
+    eng::Bitmap frame;
+    eng::Bitmap screen;
+};
+
+// PNG of the game's frame with the host's overlays and banner; false (with a log line) when it
+// cannot be written. The file's folder must exist.
 [[nodiscard]] bool write_screen_png(eng::Engine& engine, const SimulatedHost& host, const std::filesystem::path& file,
-                                    eng::Bitmap& picture);
+                                    ScreenPictures& pictures, BannerPlace place);
 
 }  // namespace hosts

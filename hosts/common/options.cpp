@@ -9,7 +9,9 @@ const char* const kSessionOptionsHelp =
     "  --data DIR          data folder: the store and the pictures; the gallery goes beside it\n"
     "  --assets DIR        searched for asset files before the art pack (repeatable)\n"
     "  --seed N            seed of every random source\n"
-    "  --time \"YYYY-MM-DD HH:MM:SS\"  the local time the game sees at the start\n";
+    "  --time \"YYYY-MM-DD HH:MM:SS\"  the local time the game sees at the start\n"
+    "  --banner below|overlay  the simulated banner in a strip below the frame (default; the\n"
+    "                      picture grows by it) or over the frame's bottom, as on a phone\n";
 
 std::filesystem::path default_assets_dir() { return DRESSUP_ART_PACK_DIR; }
 
@@ -36,7 +38,8 @@ namespace {
 // argv[i] is none of them; `error` is set for one with a bad or missing value.
 bool take_session_option(int argc, char** argv, int& i, SessionOptions& options, std::string& error) {
     const std::string_view name = argv[i];
-    if (name != "--device" && name != "--data" && name != "--assets" && name != "--seed" && name != "--time")
+    if (name != "--device" && name != "--data" && name != "--assets" && name != "--seed" && name != "--time" &&
+        name != "--banner")
         return false;
     const auto value = option_value(argc, argv, i);
     if (!value) {
@@ -50,6 +53,10 @@ bool take_session_option(int argc, char** argv, int& i, SessionOptions& options,
         options.data_dir = std::string(*value);
     } else if (name == "--assets") {
         options.assets.emplace_back(std::string(*value));
+    } else if (name == "--banner") {
+        if (*value == "below") options.banner = BannerPlace::below;
+        else if (*value == "overlay") options.banner = BannerPlace::overlay;
+        else error = "--banner takes below or overlay";
     } else if (name == "--seed") {
         if (auto s = parse_u32(*value)) options.seed = *s;
         else error = "--seed takes a whole number from 0 to 4294967295";

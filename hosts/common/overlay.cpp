@@ -87,18 +87,47 @@ std::vector<AlertButton> draw_alert(cairo_t* cr, double w, double h, const Simul
 
 }  // namespace
 
-std::vector<AlertButton> draw_overlays(eng::Bitmap& frame, const SimulatedHost& host) {
+int banner_strip_height(int frame_width) { return static_cast<int>(std::lround(frame_width * 50.0 / 320.0)); }
+
+int screen_height(int frame_width, int frame_height, BannerPlace place) {
+    return frame_height + (place == BannerPlace::below ? banner_strip_height(frame_width) : 0);
+}
+
+namespace {
+
+// The banner in the strip whose top is at y.
+void draw_banner(cairo_t* cr, double w, double y, double bh) {
+    fill_rect(cr, 0, y, w, bh, 0.15, 0.15, 0.15, 0.92);
+    cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
+    centred_text(cr, "banner ad", w / 2, y + bh * 0.62, bh * 0.35);
+}
+
+}  // namespace
+
+void draw_banner_below(eng::Bitmap& picture, int top, const SimulatedHost& host) {
+    const int rows = picture.height() - top;
+    if (picture.width() <= 0 || rows <= 0 || top < 0) return;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(picture.data() + static_cast<std::size_t>(top) * picture.width()),
+        CAIRO_FORMAT_ARGB32, picture.width(), rows, picture.stride());
+    cairo_t* cr = cairo_create(surface);
+    const double w = picture.width();
+    fill_rect(cr, 0, 0, w, rows, 0.07, 0.07, 0.08, 1);  // the phone's edge below the frame
+    if (host.banner_shown()) draw_banner(cr, w, 0, rows);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+}
+
+std::vector<AlertButton> draw_overlays(eng::Bitmap& frame, const SimulatedHost& host, BannerPlace place) {
     if (frame.empty()) return {};
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(frame.data()), CAIRO_FORMAT_ARGB32, frame.width(), frame.height(), frame.stride());
     cairo_t* cr = cairo_create(surface);
     const double w = frame.width(), h = frame.height();
-    if (host.banner_shown()) {
-        // A standard 320 x 50 banner, as wide as the screen.
-        const double bh = w * 50.0 / 320.0;
-        fill_rect(cr, 0, h - bh, w, bh, 0.15, 0.15, 0.15, 0.92);
-        cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
-        centred_text(cr, "banner ad", w / 2, h - bh * 0.38, bh * 0.35);
+    if (place == BannerPlace::overlay && host.banner_shown()) {
+        const double bh = banner_strip_height(frame.width());
+        draw_banner(cr, w, h - bh, bh);
     }
     std::vector<AlertButton> buttons;
     if (host.card()) draw_card(cr, w, h, *host.card());

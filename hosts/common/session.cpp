@@ -39,9 +39,9 @@ public:
     WatchedStore(std::shared_ptr<eng::KeyValueStore> inner, Watch watch)
         : inner_(std::move(inner)), watch_(std::move(watch)) {}
     [[nodiscard]] std::optional<eng::StoreValue> get(std::string_view key) const override { return inner_->get(key); }
-    void set(std::string_view key, eng::StoreValue value) override {
-        watch_(key, inner_->get(key), value);
-        inner_->set(key, std::move(value));
+    void commit(std::span<const eng::StoreWrite> writes) override {
+        for (const eng::StoreWrite& w : writes) watch_(w.key, inner_->get(w.key), w.value);
+        inner_->commit(writes);
     }
     [[nodiscard]] std::vector<std::pair<std::string, eng::StoreValue>> entries() const override {
         return inner_->entries();
@@ -93,6 +93,7 @@ Session::Session(SessionOptions options, const AppFactory& make_app) : options_(
         services_.clock = fixed_clock_;
     }
     services_.urls = std::make_shared<SayingUrlOpener>(options_.say);
+    services_.store = options_.store;
     bridge_ = std::make_shared<eng::InProcessHost>();
     services_.host = bridge_;
     // The store in the data folder, random sources from the seed (else the device's entropy),

@@ -16,6 +16,7 @@
 #include "engine/host/host_app.h"
 #include "engine/services/local_clock.h"
 #include "engine/core/services.h"
+#include "hosts/common/overlay.h"
 #include "hosts/common/sim_host.h"
 
 namespace eng {
@@ -43,6 +44,9 @@ struct SessionOptions {
     // Makes the audio player on the session's file system; none: a recording player.
     std::function<std::shared_ptr<eng::AudioPlayer>(std::shared_ptr<const eng::FileSystem>)> make_audio;
     SimulatedHost::Say say;                     // where the simulated host's lines go
+    BannerPlace banner = BannerPlace::below;    // where window and shots show the banner
+    // The store; none: "store.db" in the data folder.
+    std::shared_ptr<eng::KeyValueStore> store;
     // Sees every write to the store as it happens, with the value the key held before (none
     // when it was never written); the soak's reward ledger reads the game's causes from them.
     std::function<void(std::string_view key, const std::optional<eng::StoreValue>& before, const eng::StoreValue& after)>

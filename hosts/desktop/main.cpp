@@ -67,11 +67,12 @@ struct DesktopOptions {
     fs::path shots = ".";
 };
 
-double fit_zoom(const hosts::DeviceSize& device) {
+double fit_zoom(const hosts::DeviceSize& device, hosts::BannerPlace banner) {
     SDL_Rect usable{0, 0, 1280, 720};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    // Room for the window's title bar and frame.
-    const double zx = 0.95 * usable.w / device.width, zy = 0.90 * usable.h / device.height;
+    // Room for the window's title bar and frame, and for the banner strip below the frame.
+    const double tall = hosts::screen_height(device.width, device.height, banner);
+    const double zx = 0.95 * usable.w / device.width, zy = 0.90 * usable.h / tall;
     return std::min(1.0, std::min(zx, zy));
 }
 
@@ -95,7 +96,8 @@ bool same_layout(const SDL_Surface& s) {
 
 class Window {
 public:
-    Window(hosts::Session& session, double zoom) : session_(session), zoom_(zoom), keyboard_(session) {}
+    Window(hosts::Session& session, double zoom)
+        : session_(session), zoom_(zoom), banner_(session.options().banner), keyboard_(session) {}
     ~Window() {
         if (window_) SDL_DestroyWindow(window_);
     }
@@ -106,7 +108,8 @@ public:
         height_ = std::max(1, static_cast<int>(std::lround(d.height * zoom_)));
         // Asked before the window exists: SDL decides how a window surface is backed once.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        window_ = SDL_CreateWindow("Dress-up", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, 0);
+        window_ = SDL_CreateWindow("Dress-up", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
+                                   hosts::screen_height(width_, height_, banner_), 0);
         return window_ != nullptr && SDL_GetWindowSurface(window_) != nullptr;
     }
 
@@ -166,14 +169,21 @@ public:
         // The overlays go on a copy: in the background the game's last frame is shown again.
         const eng::Bitmap* shown = &frame_;
         buttons_.clear();
-        if (host.banner_shown() || host.card() || !host.pending_alerts().empty()) {
+        const bool banner_over = banner_ == hosts::BannerPlace::overlay && host.banner_shown();
+        if (banner_over || host.card() || !host.pending_alerts().empty()) {
             shown_ = frame_;  // same size: the copy reuses the pixels
-            buttons_ = hosts::draw_overlays(shown_, host);
+            buttons_ = hosts::draw_overlays(shown_, host, banner_);
             shown = &shown_;
         }
         SDL_Surface* surface = SDL_GetWindowSurface(window_);  // may be new after a window change
         if (!surface) return;
-        copy_to(*shown, *surface);
+        copy_to(*shown, *surface, 0);
+        if (banner_ == hosts::BannerPlace::below) {
+            const int strip = hosts::banner_strip_height(width_);
+            if (strip_.width() != width_ || strip_.height() != strip) strip_.resize(width_, strip);
+            hosts::draw_banner_below(strip_, 0, host);
+            copy_to(strip_, *surface, height_);
+        }
         SDL_UpdateWindowSurface(window_);
         if (!first_shown_) {
             first_shown_ = true;
@@ -211,15 +221,17 @@ private:
         return s;
     }
 
-    static void copy_to(const eng::Bitmap& picture, SDL_Surface& surface) {
-        const int w = std::min(picture.width(), surface.w), h = std::min(picture.height(), surface.h);
+    // The picture into the surface's rows from `top` on.
+    static void copy_to(const eng::Bitmap& picture, SDL_Surface& surface, int top) {
+        const int w = std::min(picture.width(), surface.w), h = std::min(picture.height(), surface.h - top);
+        if (h <= 0) return;
+        auto* dst = static_cast<unsigned char*>(surface.pixels) + static_cast<std::size_t>(top) * static_cast<std::size_t>(surface.pitch);
         if (!same_layout(surface)) {
             (void)SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, picture.data(), picture.stride(),
-                                    surface.format->format, surface.pixels, surface.pitch);
+                                    surface.format->format, dst, surface.pitch);
             return;
         }
         if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return;
-        auto* dst = static_cast<unsigned char*>(surface.pixels);
         for (int y = 0; y < h; ++y)
             std::memcpy(dst + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.pitch),
                         picture.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width()),
@@ -235,6 +247,7 @@ private:
         const eng::Vec2 px{static_cast<float>(wx / zoom_), static_cast<float>(wy / zoom_)};  // device pixels
         hosts::SimulatedHost& host = session_.host();
         if (host.card()) return;  // an ad covers the game
+        if (e.type == SDL_MOUSEBUTTONDOWN && wy >= height_) return;  // the banner strip is no part of the game
         if (!host.pending_alerts().empty()) {  // the alert is modal
             if (e.type != SDL_MOUSEBUTTONUP) return;
             for (const auto& b : buttons_)
@@ -257,10 +270,12 @@ private:
 
     hosts::Session& session_;
     double zoom_;
+    hosts::BannerPlace banner_;
     SDL_Window* window_ = nullptr;
-    int width_ = 0, height_ = 0;  // of the window, in pixels
+    int width_ = 0, height_ = 0;  // of the game's frame in the window, in pixels (the strip is below it)
     eng::Bitmap frame_;  // the game's last frame (kept while in the background)
     eng::Bitmap shown_;  // the frame with the host's overlays
+    eng::Bitmap strip_;  // the banner strip below the frame
     std::vector<hosts::AlertButton> buttons_;
     hosts::DesktopKeyboard keyboard_;
     bool pressed_ = false;
@@ -384,7 +399,7 @@ int main(int argc, char** argv) {
     if (!opt.mute)
         so.make_audio = [](std::shared_ptr<const eng::FileSystem> files) { return std::make_shared<eng::SdlAudio>(files); };
 #endif
-    const double zoom = opt.zoom > 0 ? opt.zoom : fit_zoom(so.device);
+    const double zoom = opt.zoom > 0 ? opt.zoom : fit_zoom(so.device, so.banner);
     int status = 0;
     {
         hosts::Session session(so, [](const eng::Services& s) { return std::make_unique<GameApp>(s); });

@@ -29,7 +29,8 @@ constexpr const char* kUsage =
     "  --shots DIR         where the relative files a script writes go (default: .)\n"
     "  --monkey SEED       random-input soak with that seed instead of a script\n"
     "  --events N          events of the soak (default 1000)\n"
-    "  --verbose           the soak prints every event\n";
+    "  --verbose           the soak only: print every event and the simulated host's lines\n"
+    "                      (a script always prints them; --verbose adds nothing there)\n";
 
 constexpr const char* kDefaultTime = "2026-01-15 12:00:00";
 constexpr std::uint32_t kDefaultSeed = 1;

@@ -15,12 +15,15 @@ struct Rule {
     bool in_event;      // paid in the same call as its cause: counted over the event
 };
 
+// The owed keys' numbers are the rewards' (game/shell/currency.h).
+static_assert(static_cast<int>(Reward::win_result) == 0 && static_cast<int>(Reward::loss_result) == 1 &&
+              static_cast<int>(Reward::chest) == 3);
+
 constexpr std::array<Rule, kRewardKinds> kRules = {{
-    {Reward::win_result, "win", "wins", 100, 1, false},
-    {Reward::loss_result, "loss", "losses", 25, 0, false},
+    {Reward::win_result, "win collected", "wins collected", 100, 1, false},
+    {Reward::loss_result, "loss collected", "losses collected", 25, 0, false},
     {Reward::result_video, "Complete500Video taken", "Complete500Video taken", 500, 0, true},
-    {Reward::chest, "chest key", "chest keys", 20, 0, false},
-    {Reward::chest_video_keys, "ChestAgain taken", "ChestAgain taken", 0, 3, false},
+    {Reward::chest, "chest opened", "chests opened", 20, 0, false},
     {Reward::daily_task, "claim mark", "claim marks", 500, 0, true},
     {Reward::diamond_offer, "DiamonsShop taken", "DiamonsShop taken", 400, 0, false},
     {Reward::spin, "spin owed", "spins owed", 100, 0, false},
@@ -57,19 +60,18 @@ void RewardLedger::taken(Cause cause, const std::optional<eng::StoreValue>& befo
     if (is_true(before) && !is_true(after)) add(cause, 1);
 }
 
-void RewardLedger::counted(Cause cause, const std::optional<eng::StoreValue>& before, const eng::StoreValue& after) {
+void RewardLedger::increased(Cause cause, const std::optional<eng::StoreValue>& before, const eng::StoreValue& after) {
     const auto now = as_int(after);
-    const std::int32_t was = as_int(before).value_or(0);
-    if (now && *now > was) add(cause, *now - was);
+    if (now && *now > as_int(before).value_or(0)) add(cause, 1);
 }
 
 void RewardLedger::stored(std::string_view key, const std::optional<eng::StoreValue>& before,
                           const eng::StoreValue& after) {
     const std::lock_guard lock(mutex_);
-    if (key == "UDTotalWin") counted(wins, before, after);
-    else if (key == "UDTotalGames") counted(results, before, after);
+    if (key == "OwedDiamond0") increased(win_claims, before, after);
+    else if (key == "OwedDiamond1") increased(loss_claims, before, after);
+    else if (key == "OwedDiamond3") increased(chest_claims, before, after);
     else if (key == "Complete500Video") taken(result_video, before, after);
-    else if (key == "ChestAgain") taken(chest_video, before, after);
     else if (key == "DiamonsShop") taken(offer_video, before, after);
     else if (key == "rewardAdSpin") taken(spin_video, before, after);
     else if (key == "setfreespin") raised(spins_owed, before, after);
@@ -89,10 +91,7 @@ void RewardLedger::stored(std::string_view key, const std::optional<eng::StoreVa
 void RewardLedger::changed(const BalanceChange& change) {
     const std::lock_guard lock(mutex_);
     (change.keys ? reported_keys_ : reported_diamonds_) += change.by;
-    if (change.by < 0) {
-        if (change.keys) add(keys_spent, -change.by);
-        return;
-    }
+    if (change.by < 0) return;
     if (!change.reward) {
         unnamed_gains_ += change.by;
         return;
@@ -112,11 +111,10 @@ std::int64_t RewardLedger::causes(Reward reward) const {
 std::int64_t RewardLedger::budget(const Tally& tally, Reward reward) {
     const auto& c = tally.causes;
     switch (reward) {
-        case Reward::win_result: return c[wins];
-        case Reward::loss_result: return c[results] - c[wins];
+        case Reward::win_result: return c[win_claims];
+        case Reward::loss_result: return c[loss_claims];
         case Reward::result_video: return c[result_video];
-        case Reward::chest: return c[keys_spent] + 3 * c[chest_video];
-        case Reward::chest_video_keys: return c[chest_video];
+        case Reward::chest: return c[chest_claims];
         case Reward::daily_task: return c[daily_claims];
         case Reward::diamond_offer: return c[offer_video];
         case Reward::spin: return c[spin_days] + c[spins_owed] + c[spin_video];

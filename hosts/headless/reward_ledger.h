@@ -1,17 +1,17 @@
 #pragma once
 // The soak's check that no reward is paid twice for one event. It sees two streams while the
-// game runs: every store write (the causes: a win counted, a reward flag taken by the screen
-// that grants the video, a daily claim marked, a level reached, a key spent) and every applied
+// game runs: every store write (the causes: a result's COLLECT or a chest's opening claimed,
+// which stores what it owes, a reward flag taken by the screen that grants the video, a daily
+// claim marked, a level reached) and every applied
 // balance change the game reports with the reward that paid it (game/shell/currency.h). After
 // each soak event it checks, for every reward, that its payments are no more than its causes
 // allow:
 //
 //   reward            paid at most once per ...                           at most      counted over
-//   win result        win counted ("UDTotalWin" up by one)                100, 1 key   the run
-//   loss result       loss counted ("UDTotalGames" up, no win)            25           the run
+//   win result        COLLECT claimed ("OwedDiamond0" raised)             100, 1 key   the run
+//   loss result       COLLECT claimed ("OwedDiamond1" raised)             25           the run
 //   result video      "Complete500Video" taken                            500          the event
-//   chest             stored key spent, and each of a "ChestAgain"'s 3    20           the run
-//   chest video keys  "ChestAgain" taken                                  3 keys       the run
+//   chest             chest opened ("OwedDiamond3" raised)                20           the run
 //   daily task        claim mark "IsDCClaimed0..2" raised                 500          the event
 //   diamond offer     "DiamonsShop" taken                                 400          the run
 //   spin              new "LastDate", "setfreespin" raised,               100          the run
@@ -28,9 +28,11 @@
 // an earlier cause leaves no room for them. And every change of "UDDiamond" and "UDKey" must be
 // one the game reported, so nothing pays around the check.
 //
+// A result left before its COLLECT claims nothing, so it leaves no room for a payment.
+//
 // What it cannot tell: which of several open causes of a reward counted over the run a payment
-// belongs to (a win whose result has not paid yet, a new day's spin not taken, leave room for
-// one payment each), or a chest paying more than its own draw but within 20.
+// belongs to (a COLLECT whose boxes have not landed yet, a new day's spin not taken, leave room
+// for one payment each), or a chest paying more than its own draw but within 20.
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -67,7 +69,7 @@ public:
 
 private:
     enum Cause : int {
-        wins, results, result_video, chest_video, keys_spent, daily_claims, offer_video, spin_days,
+        win_claims, loss_claims, result_video, chest_claims, daily_claims, offer_video, spin_days,
         spins_owed, spin_video, levels, countries, kCauses,
     };
     // Causes and payments, over the run and over the event being played.
@@ -78,7 +80,8 @@ private:
     void add(Cause cause, std::int64_t n);
     void raised(Cause cause, const std::optional<eng::StoreValue>& before, const eng::StoreValue& after);
     void taken(Cause cause, const std::optional<eng::StoreValue>& before, const eng::StoreValue& after);
-    void counted(Cause cause, const std::optional<eng::StoreValue>& before, const eng::StoreValue& after);
+    // One cause each time the stored number goes up.
+    void increased(Cause cause, const std::optional<eng::StoreValue>& before, const eng::StoreValue& after);
     [[nodiscard]] static std::int64_t budget(const Tally& tally, Reward reward);
     [[nodiscard]] std::optional<std::string> over_budget() const;
 

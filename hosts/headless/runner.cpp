@@ -195,7 +195,7 @@ std::optional<ScriptError> ScriptRunner::run_one(const Command& c) {
             auto target = output_file(c.text);
             if (auto* error = std::get_if<std::string>(&target)) return fail(*error);
             const fs::path& file = std::get<fs::path>(target);
-            const bool written = shot_writer_ ? shot_writer_(file) : write_screen_png(*engine, session_.host(), file, screen_);
+            const bool written = shot_writer_ ? shot_writer_(file) : write_screen_png(*engine, session_.host(), file, screen_, session_.options().banner);
             if (!written) return fail("cannot write '" + file.string() + "'");
             break;
         }

@@ -11,6 +11,7 @@
 
 #include "engine/core/types.h"
 #include "engine/graphics/bitmap.h"
+#include "hosts/common/frame.h"
 #include "hosts/common/script.h"
 
 namespace eng {
@@ -27,7 +28,8 @@ public:
     // "-" writes a dump to standard output.
     ScriptRunner(Session& session, std::filesystem::path shots_dir);
     // How `shot` writes its picture; false when the file cannot be written. By default the
-    // frame at the device's size with the simulated host's overlays (write_screen_png); a
+    // frame at the device's size with the simulated host's overlays and its banner strip below
+    // (or over the frame's bottom with --banner overlay; write_screen_png); a
     // window writes what it shows instead.
     using ShotWriter = std::function<bool(const std::filesystem::path& file)>;
     void set_shot_writer(ShotWriter writer) { shot_writer_ = std::move(writer); }
@@ -46,7 +48,7 @@ private:
 
     Session& session_;
     std::filesystem::path shots_dir_;
-    eng::Bitmap screen_;  // the shots' picture, kept between shots
+    ScreenPictures screen_;  // the shots' pictures, kept between shots
     ShotWriter shot_writer_;
 };
 

@@ -115,9 +115,9 @@ TEST_F(DesktopKeyboardTest, TypesIntoTheEditedBoxAndLeavesTheKeysToTheWindowOthe
     tap({320, 600});
     frame();
     EXPECT_EQ(deliver({key_event(SDLK_BACKSPACE), key_event(SDLK_ESCAPE)}), (std::vector<bool>{true, true}));
-    EXPECT_EQ(box->text(), "Anne L");
+    EXPECT_EQ(box->text(), "Anne L\xC3\xA9") << "Escape gives the entry up: the text it began with";
     EXPECT_FALSE(box->editing());
-    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ended 0"})) << "Escape gives the entry up";
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ended 0"}));
     box->set_delegate(nullptr);
 }
 

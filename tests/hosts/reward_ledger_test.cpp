@@ -13,6 +13,7 @@
 #include "game/dialogs/chest_room.h"
 #include "game/dialogs/contest_result.h"
 #include "game/layer_openers.h"
+#include "game/progress/diamond_gain.h"
 #include "game/shell/currency.h"
 #include "game/shell/game_app.h"
 #include "game/shell/loading_screen.h"
@@ -40,11 +41,12 @@ Step raise(std::string key) { return write(std::move(key), false, true); }
 Step lower(std::string key) { return write(std::move(key), true, false); }
 Step gain(int diamonds, Reward from) { return {"", std::nullopt, false, {false, diamonds, from}}; }
 Step keys(int n, Reward from) { return {"", std::nullopt, false, {true, n, from}}; }
-Step spend_key() { return {"", std::nullopt, false, {true, -1, std::nullopt}}; }
 // The end of one soak event: the ledger is checked and must hold.
 Step end_of_event() { return {"<end of event>", std::nullopt, false, {}}; }
-Step win() { return write("UDTotalWin", 4, 5); }
-Step game() { return write("UDTotalGames", 9, 10); }
+// COLLECT on a win and on a loss, a chest opened: each stores what it owes.
+Step win() { return write("OwedDiamond0", 0, 100); }
+Step game() { return write("OwedDiamond1", 0, 25); }
+Step chest(int owed_before, int owed_after) { return write("OwedDiamond3", owed_before, owed_after); }
 
 struct Case {
     const char* what;
@@ -75,16 +77,23 @@ TEST_P(Ledger, PaysEachRewardNoMoreOftenThanItsCauses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Ledger, testing::Values(
-    Case{"a win's boxes, once", {win(), game(), gain(100, Reward::win_result), keys(1, Reward::win_result)}, std::nullopt},
-    Case{"a win's COLLECT paid twice", {win(), game(), gain(100, Reward::win_result), gain(100, Reward::win_result)},
-         "the win result paid 2 times in diamonds for 1 win"},
-    Case{"a win's key paid twice", {win(), game(), keys(1, Reward::win_result), keys(1, Reward::win_result)},
-         "the win result paid 2 times in keys for 1 win"},
-    Case{"a win's box paid with too much", {win(), game(), gain(200, Reward::win_result)},
-         "the win result paid 200 diamonds for 1 win (at most 100 each)"},
-    Case{"a win is no loss", {win(), game(), gain(25, Reward::loss_result)},
-         "the loss result paid 1 time in diamonds for 0 losses"},
+    Case{"a win's boxes, once", {win(), gain(100, Reward::win_result), keys(1, Reward::win_result)}, std::nullopt},
+    Case{"a win's COLLECT paid twice", {win(), gain(100, Reward::win_result), gain(100, Reward::win_result)},
+         "the win result paid 2 times in diamonds for 1 win collected"},
+    Case{"a win's key paid twice", {win(), keys(1, Reward::win_result), keys(1, Reward::win_result)},
+         "the win result paid 2 times in keys for 1 win collected"},
+    Case{"a win's box paid with too much", {win(), gain(200, Reward::win_result)},
+         "the win result paid 200 diamonds for 1 win collected (at most 100 each)"},
+    Case{"a win is no loss", {win(), gain(25, Reward::loss_result)},
+         "the loss result paid 1 time in diamonds for 0 losses collected"},
     Case{"a loss, once", {game(), gain(25, Reward::loss_result)}, std::nullopt},
+    Case{"a result left before COLLECT claims nothing",
+         {write("UDTotalWin", 4, 5), write("UDTotalGames", 9, 10), gain(100, Reward::win_result)},
+         "the win result paid 1 time in diamonds for 0 wins collected"},
+    Case{"the payment that clears what is owed is no new claim",
+         {win(), gain(100, Reward::win_result), write("OwedDiamond0", 100, 0), win(), gain(100, Reward::win_result),
+          gain(100, Reward::win_result)},
+         "the win result paid 3 times in diamonds for 2 wins collected"},
     Case{"two callbacks before the screen takes the flag: one video",
          {raise("Complete500Video"), write("Complete500Video", true, true), lower("Complete500Video"),
           gain(500, Reward::result_video)},
@@ -125,14 +134,10 @@ INSTANTIATE_TEST_SUITE_P(Table, Ledger, testing::Values(
          {raise("NewCountryUnlock"), gain(500, Reward::country_arrival), gain(500, Reward::country_arrival),
           lower("NewCountryUnlock")},
          "the country arrival paid 2 times in diamonds for 1 NewCountryUnlock taken in one event"},
-    Case{"a chest per key spent", {spend_key(), gain(12, Reward::chest), spend_key(), gain(20, Reward::chest)},
+    Case{"a chest per chest opened", {chest(0, 12), chest(12, 32), gain(12, Reward::chest), gain(20, Reward::chest)},
          std::nullopt},
-    Case{"a chest paid twice for one key", {spend_key(), gain(12, Reward::chest), gain(12, Reward::chest)},
-         "the chest paid 2 times in diamonds for 1 chest key"},
-    Case{"the chest video's keys: three chests or three keys back",
-         {raise("ChestAgain"), lower("ChestAgain"), gain(5, Reward::chest), gain(9, Reward::chest),
-          keys(1, Reward::chest_video_keys)},
-         std::nullopt},
+    Case{"a chest paid twice for one opening", {chest(0, 12), gain(12, Reward::chest), gain(12, Reward::chest)},
+         "the chest paid 2 times in diamonds for 1 chest opened"},
     Case{"the spin: one a day, one owed, one per video",
          {write("LastDate", std::nullopt, 15), gain(100, Reward::spin), raise("setfreespin"), gain(10, Reward::spin),
           raise("rewardAdSpin"), lower("rewardAdSpin"), gain(5, Reward::spin), write("LastDate", 15, 15)},
@@ -217,7 +222,7 @@ TEST_F(LedgerOnTheGame, ADoubleTapOnCollectPaysOnceAndASecondCreditIsCaught) {
     EXPECT_EQ(ledger_.causes(Reward::win_result), 1);
 
     IncDiamond(100, Reward::win_result);  // what COLLECT would pay again without its owed guard
-    EXPECT_EQ(check(), "the win result paid 2 times in diamonds for 1 win");
+    EXPECT_EQ(check(), "the win result paid 2 times in diamonds for 1 win collected");
 }
 
 TEST_F(LedgerOnTheGame, CollectThenASceneSwitchBeforeTheLandingPaysOnce) {

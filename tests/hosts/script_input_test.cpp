@@ -85,10 +85,11 @@ TEST_F(ScriptInput, TypedTextReachesTheEditBoxBeingEdited) {
     const auto shown = calls.find("AppActivity.showKeyboard (Ljava/lang/String;)V [\"\"]");
     ASSERT_NE(shown, std::string::npos) << calls;
     EXPECT_NE(calls.find("AppActivity.hideKeyboard ()V", shown), std::string::npos) << calls;
-    // Escape gives the entry up: the text stays as typed, no return.
+    // Escape gives the entry up: the text goes back to what it was when the entry began, no
+    // return.
     recorder.calls.clear();
     ASSERT_EQ(run("tap 320 600\nkey backspace\nkey escape\n"), "");
-    EXPECT_EQ(box->text(), "Anna Lee-Marie Très Lo");
+    EXPECT_EQ(box->text(), "Anna Lee-Marie Très Lon");
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"began", "ended 0"}));
     box->set_delegate(nullptr);
 }

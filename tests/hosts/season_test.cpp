@@ -18,7 +18,7 @@
 
 #include "game/dialogs/daily_task.h"
 #include "game/dialogs/spin_popup.h"
-#include "game/screens/level_wise_unlock.h"
+#include "game/progress/level_wise_unlock.h"
 #include "game/shell/currency.h"
 #include "game/shell/globals.h"
 #include "tests/hosts/test_dir.h"

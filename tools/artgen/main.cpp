@@ -1,5 +1,6 @@
-// Writes the placeholder art pack: one flat-coloured picture per manifest entry with its name
-// drawn on it, plus verbatim copies of the given data files (fonts, particle files, skeletons).
+// Writes the placeholder art pack: one picture per manifest entry, drawn as its look word says
+// (a character layer's silhouette, a button with its word or icon, a panel, a backdrop, a
+// flag...; tools/artgen/kinds.h), plus verbatim copies of the given data files (fonts, particle files, skeletons).
 //
 //   artgen --manifest FILE [--manifest FILE]... --out DIR [--font FILE] [--copy SRC[=NAME]]...
 //
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "tools/artgen/manifest.h"
+#include "tools/artgen/kinds.h"
 #include "tools/artgen/shapes.h"
 
 namespace fs = std::filesystem;
@@ -36,9 +38,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the look of the pictures changes, so existing files are redrawn.
-constexpr const char* kStyle = "artgen-style-2";
-// Bump when a silhouette's drawing changes, so shaped pictures are redrawn.
+constexpr const char* kStyle = "artgen-style-3";
+// Bump when a silhouette's or a kind's drawing changes, so those pictures are redrawn.
 constexpr const char* kShapeStyle = "shapes-3";
+constexpr const char* kKindStyle = "kinds-3";
 
 std::string read_file(const fs::path& p, bool& ok) {
     std::ifstream in(p, std::ios::binary);
@@ -51,8 +54,9 @@ std::string read_file(const fs::path& p, bool& ok) {
 std::string signature(const artgen::ManifestImage& img) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%d %d %02x%02x%02x%02x", img.width, img.height, img.r, img.g, img.b, img.a);
-    // A shaped picture's look also depends on its shape, its item index and the shape code.
-    return img.shape.empty() ? std::string(buf)
+    // The look also depends on the shape or kind, the item index and the drawing code.
+    return img.shape.empty() ? std::string(buf) + " " + img.kind + ":" + img.arg + " " + std::to_string(img.index) +
+                                   " " + kKindStyle
                              : std::string(buf) + " " + img.shape + "@" + std::to_string(img.shape_dx) + "," +
                                    std::to_string(img.shape_dy) + " " + std::to_string(img.index) + " " + kShapeStyle;
 }
@@ -73,47 +77,13 @@ public:
         if (lib_) FT_Done_FreeType(lib_);
     }
 
-    // Flat colour, a darker frame and the name (without extension) centred, in black or white
-    // depending on the background's brightness. Returns an ARGB32 surface.
+    // The picture's silhouette or kind on a transparent ARGB32 surface (a JPEG's backdrop
+    // fills it).
     cairo_surface_t* paint(const artgen::ManifestImage& img) const {
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.width, img.height);
         cairo_t* cr = cairo_create(s);
-        if (!img.shape.empty()) {  // a silhouette on a transparent picture, no name
-            artgen::ShapePainter(cr, img).paint();
-            cairo_destroy(cr);
-            cairo_surface_flush(s);
-            return s;
-        }
-        const double a = img.a / 255.0;
-        cairo_set_source_rgba(cr, img.r / 255.0, img.g / 255.0, img.b / 255.0, a);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        const double frame = std::clamp(std::min(img.width, img.height) / 40.0, 1.0, 4.0);
-        cairo_set_source_rgba(cr, img.r / 510.0, img.g / 510.0, img.b / 510.0, a);
-        cairo_set_line_width(cr, frame);
-        cairo_rectangle(cr, frame / 2, frame / 2, img.width - frame, img.height - frame);
-        cairo_stroke(cr);
-        if (cairo_face_) {
-            std::string label = img.name.substr(0, img.name.rfind('.'));
-            const double bright = 0.299 * img.r + 0.587 * img.g + 0.114 * img.b;
-            cairo_set_font_face(cr, cairo_face_);
-            double size = std::min(img.height * 0.3, 40.0);
-            cairo_set_font_size(cr, size);
-            cairo_text_extents_t ext;
-            cairo_text_extents(cr, label.c_str(), &ext);
-            if (ext.width > img.width * 0.9 && ext.width > 0) {
-                size *= img.width * 0.9 / ext.width;
-                cairo_set_font_size(cr, size);
-                cairo_text_extents(cr, label.c_str(), &ext);
-            }
-            const double v = bright > 140 ? 0.0 : 1.0;
-            // The name is as see-through as the picture, so glows and overlays that lie over
-            // other art do not cover it with their own names.
-            cairo_set_source_rgba(cr, v, v, v, a);
-            cairo_move_to(cr, (img.width - ext.width) / 2 - ext.x_bearing, (img.height - ext.height) / 2 - ext.y_bearing);
-            cairo_show_text(cr, label.c_str());
-        }
+        if (!img.shape.empty()) artgen::ShapePainter(cr, img).paint();
+        else artgen::KindPainter(cr, img, cairo_face_).paint();
         cairo_destroy(cr);
         cairo_surface_flush(s);
         return s;
@@ -203,6 +173,12 @@ bool write_jpeg(const fs::path& path, cairo_surface_t* s) {
     return std::fclose(f) == 0;
 }
 
+// Kinds that cover every pixel of their picture are written without alpha when opaque.
+bool opaque(const artgen::ManifestImage& img) {
+    return img.a == 255 && img.shape.empty() &&
+           (img.kind == "backdrop" || img.kind == "flag" || img.kind == "dim" || img.kind == "door");
+}
+
 bool copy_if_changed(const fs::path& src, const fs::path& dst) {
     bool ok_src = false, ok_dst = false;
     const std::string data = read_file(src, ok_src);
@@ -289,7 +265,7 @@ int main(int argc, char** argv) {
             const artgen::ManifestImage& img = *todo[i];
             const fs::path path = out_dir / img.name;
             cairo_surface_t* s = painter.paint(img);
-            const bool written = img.jpeg() ? write_jpeg(path, s) : write_png(path, s, img.a != 255 || !img.shape.empty());
+            const bool written = img.jpeg() ? write_jpeg(path, s) : write_png(path, s, !opaque(img));
             cairo_surface_destroy(s);
             if (!written) {
                 std::cerr << "artgen: cannot write " << path.string() + "\n";

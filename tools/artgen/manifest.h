@@ -1,20 +1,31 @@
 #pragma once
-// The placeholder art manifest: what images exist, how big, in which colour.
+// The placeholder art manifest: what images exist, how big, in which colour, drawn how.
 //
 // Format (the same text is documented at the top of assets/manifest.txt):
-//   <name> [<first>..<last>] <width> <height> <#rrggbb | #rrggbbaa> [<shape>]
+//   <name> [<first>..<last>] <width> <height> <#rrggbb | #rrggbbaa> [<look>]
 // A name holding one "%d" needs a range and stands for one image per integer first..last
-// (inclusive); a name without "%d" takes no range. Without a shape the picture is a flat box
-// of the colour with its name on it. With a shape word (kShapes: "hair", "top", "dress", ...)
-// it is that silhouette, filling the picture and transparent around it, with no name: the
-// character layers of the rooms are drawn this way, so that a dressed model reads as dressed.
-// The integer of a range picks the item's look: garments and accessories shift the colour's
-// hue and take a pattern (plain, stripes, dots, checks) by it, skin (body, arms, hand, face)
-// only its shade. A shape word may end in "@DX" or "@DX,DY": the silhouette is drawn moved by
-// that many pixels (x right, y up), for a layer whose position is off the body's centre line. Names are plain file names without spaces;
-// ".jpg" names are written as JPEG, all others as PNG. '#' at the start of a line (after
-// blanks) makes it a comment. Sizes are 1..4096 pixels. A later line for a name already given
-// replaces the earlier one (reported as a warning).
+// (inclusive); a name without "%d" takes no range. No picture shows its name.
+//
+// The look word is a shape or a kind:
+// - A shape ("hair", "top", "dress", ... kShapes) is that silhouette, filling the picture and
+//   transparent around it: the character layers of the rooms are drawn this way, so that a
+//   dressed model reads as dressed. The integer of a range picks the item's look: garments and
+//   accessories shift the colour's hue and take a pattern (plain, stripes, dots, checks) by it,
+//   skin (body, arms, hand, face) only its shade. A shape word may end in "@DX" or "@DX,DY": the
+//   silhouette is drawn moved by that many pixels (x right, y up), for a layer whose position is
+//   off the body's centre line.
+// - A kind (kKinds), alone or as "kind:ARG": "plain" (the default without a look word: a soft
+//   shaded box, for art the game writes its own text on), "button" / "button:Caption" (rounded
+//   and shaded, with its word), "icon:NAME" (a round button with an icon of kIcons), "glyph:NAME"
+//   (the icon alone, transparent around it), "panel" / "panel:Title" (a framed panel),
+//   "title:Caption" (a headline word), "backdrop" / "backdrop:PATTERN" (a soft gradient filling
+//   the picture, with a pattern of kPatterns), "flag:h-RRGGBB-RRGGBB..." or "flag:v-..." (stripes,
+//   across or upright, in those colours), "glow", "rays", "bar", "knob", "dim" (flat, for a
+//   dimming sheet), "door", "figure", "avatar", "wheel", "landmark", "tree" and "palm". In a
+//   caption "_" stands for a blank.
+// Names are plain file names without spaces; ".jpg" names are written as JPEG, all others as
+// PNG. '#' at the start of a line (after blanks) makes it a comment. Sizes are 1..4096 pixels. A
+// later line for a name already given replaces the earlier one (reported as a warning).
 //
 // Header-only so the generator and the tests read the manifest with the same code.
 #include <cstdint>
@@ -31,7 +42,9 @@ struct ManifestImage {
     int height = 0;
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
     int line = 0;  // where it was declared
-    std::string shape;  // empty: a flat box with the name
+    std::string shape;  // a silhouette of kShapes; empty: a kind's look
+    std::string kind = "plain";  // of kKinds, when there is no shape
+    std::string arg;             // the kind's caption (blanks restored), icon, pattern or stripes
     int shape_dx = 0, shape_dy = 0;  // pixels, x right, y up
     int index = 0;      // the integer of a range, 0 without one
     [[nodiscard]] bool jpeg() const { return name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0; }
@@ -51,11 +64,26 @@ inline constexpr const char* kShapes[] = {
     "lips", "eyes", "brows", "lashes", "shadow", "blush",               // makeup
 };
 
-[[nodiscard]] inline bool is_shape(const std::string& word) {
-    for (const char* s : kShapes)
-        if (word == s) return true;
+// The kinds of picture that are no silhouette, and what their argument names.
+inline constexpr const char* kKinds[] = {
+    "plain", "button", "icon", "glyph", "panel", "title", "backdrop", "flag", "glow", "rays",
+    "bar", "knob", "dim", "door", "figure", "avatar", "wheel", "landmark", "tree", "palm",
+};
+inline constexpr const char* kIcons[] = {
+    "gear", "diamond", "key", "close", "lock", "camera", "share", "home", "left", "right", "plus",
+    "trophy", "chest", "wheel", "video", "clock", "gift", "star", "check", "heart", "hand", "pointer",
+    "lipstick", "dress", "eye", "level", "flag", "helicopter", "lamp", "again", "pencil",
+};
+inline constexpr const char* kPatterns[] = {"plain", "dots", "stripes", "diamonds", "waves", "stars", "hearts", "grid"};
+
+template <std::size_t N>
+[[nodiscard]] inline bool one_of(const char* const (&words)[N], const std::string& word) {
+    for (const char* w : words)
+        if (word == w) return true;
     return false;
 }
+
+[[nodiscard]] inline bool is_shape(const std::string& word) { return one_of(kShapes, word); }
 
 inline constexpr long long kMaxOffset = 4096;
 
@@ -89,6 +117,43 @@ inline bool parse_shape(const std::string& word, ManifestImage& img) {
     const auto comma = offset.find(',');
     return parse_signed(offset.substr(0, comma), img.shape_dx) &&
            (comma == std::string::npos || parse_signed(offset.substr(comma + 1), img.shape_dy));
+}
+
+inline bool is_hex_colour(const std::string& s) {
+    if (s.size() != 6) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+    return true;
+}
+
+// "h-ff9933-ffffff-138808": the direction, then two to eight stripe colours.
+inline bool valid_stripes(const std::string& arg) {
+    if (arg.size() < 2 || (arg[0] != 'h' && arg[0] != 'v') || arg[1] != '-') return false;
+    int colours = 0;
+    for (std::size_t at = 2; at <= arg.size(); ++colours) {
+        const auto dash = std::min(arg.find('-', at), arg.size());
+        if (!is_hex_colour(arg.substr(at, dash - at))) return false;
+        at = dash + 1;
+    }
+    return colours >= 2 && colours <= 8;
+}
+
+// "button", "button:Play_now", "icon:gear", ... into the image's kind and argument.
+inline bool parse_kind(const std::string& word, ManifestImage& img) {
+    const auto colon = word.find(':');
+    img.kind = word.substr(0, colon);
+    img.arg = colon == std::string::npos ? std::string() : word.substr(colon + 1);
+    if (!one_of(kKinds, img.kind) || (colon != std::string::npos && img.arg.empty())) return false;
+    const std::string& k = img.kind;
+    if (k == "icon" || k == "glyph") return one_of(kIcons, img.arg);
+    if (k == "backdrop") return img.arg.empty() || one_of(kPatterns, img.arg);
+    if (k == "flag") return valid_stripes(img.arg);
+    if (k == "button" || k == "panel" || k == "title") {
+        for (char& c : img.arg)
+            if (c == '_') c = ' ';
+        return k != "title" || !img.arg.empty();
+    }
+    return img.arg.empty();  // the other kinds take no argument
 }
 
 inline bool parse_colour(const std::string& s, ManifestImage& img) {
@@ -139,14 +204,18 @@ inline constexpr long long kMaxRange = 10000;
         }
         const std::size_t base = pattern ? 5u : 4u;
         if (w.size() != base && w.size() != base + 1) {
-            refuse(pattern ? "expected: name first..last width height #colour [shape]"
-                           : "expected: name width height #colour [shape]");
+            refuse(pattern ? "expected: name first..last width height #colour [shape or kind]"
+                           : "expected: name width height #colour [shape or kind]");
             continue;
         }
         ManifestImage img;
         if (w.size() == base + 1 && !detail::parse_shape(w[base], img)) {
-            refuse("bad shape \"" + w[base] + "\"");
-            continue;
+            img.shape.clear();
+            img.shape_dx = img.shape_dy = 0;
+            if (!detail::parse_kind(w[base], img)) {
+                refuse("bad shape or kind \"" + w[base] + "\"");
+                continue;
+            }
         }
         long long first = 0, last = 0;
         if (pattern) {

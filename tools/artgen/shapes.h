@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 #include <string>
 
 #include "tools/artgen/manifest.h"
@@ -31,6 +33,27 @@ inline Rgb hue_turned(Rgb c, double degrees) {
     auto clamp = [](double v) { return std::clamp(v, 0.0, 1.0); };
     return {clamp(m00 * c.r + m01 * c.g + m02 * c.b), clamp(m10 * c.r + m11 * c.g + m12 * c.b),
             clamp(m20 * c.r + m21 * c.g + m22 * c.b)};
+}
+
+// Path pieces the painters share: an ellipse, and a closed outline through points scaled by
+// (sx, sy) and then moved by (ox, oy).
+inline void ellipse_path(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, std::max(rx, 0.5), std::max(ry, 0.5));
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+inline void poly_path(cairo_t* cr, std::initializer_list<std::pair<double, double>> pts, double sx, double sy,
+                      double ox = 0, double oy = 0) {
+    bool first = true;
+    for (auto [x, y] : pts) {
+        if (first) cairo_move_to(cr, ox + x * sx, oy + y * sy);
+        else cairo_line_to(cr, ox + x * sx, oy + y * sy);
+        first = false;
+    }
+    cairo_close_path(cr);
 }
 
 class ShapePainter {
@@ -90,23 +113,8 @@ private:
         return {colour_.r + (1 - colour_.r) * k, colour_.g + (1 - colour_.g) * k, colour_.b + (1 - colour_.b) * k};
     }
 
-    void ellipse(double cx, double cy, double rx, double ry) const {
-        cairo_save(cr_);
-        cairo_translate(cr_, X(cx), Y(cy));
-        cairo_scale(cr_, std::max(X(rx), 0.5), std::max(Y(ry), 0.5));
-        cairo_new_sub_path(cr_);
-        cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr_);
-    }
-    void poly(std::initializer_list<std::pair<double, double>> pts) const {
-        bool first = true;
-        for (auto [x, y] : pts) {
-            if (first) cairo_move_to(cr_, X(x), Y(y));
-            else cairo_line_to(cr_, X(x), Y(y));
-            first = false;
-        }
-        cairo_close_path(cr_);
-    }
+    void ellipse(double cx, double cy, double rx, double ry) const { ellipse_path(cr_, X(cx), Y(cy), X(rx), Y(ry)); }
+    void poly(std::initializer_list<std::pair<double, double>> pts) const { poly_path(cr_, pts, w_, h_); }
     void line(double x1, double y1, double x2, double y2, double width) const {
         cairo_set_line_width(cr_, width);
         cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);

@@ -113,7 +113,32 @@ TEST(Manifest, AShapeWordMakesASilhouetteWithAnOptionalOffset) {
     EXPECT_EQ(m.images[5].shape, "hand");
     EXPECT_EQ(m.images[5].shape_dx, -4);
     EXPECT_EQ(m.images[5].shape_dy, 10);
-    EXPECT_EQ(m.images[6].shape, "") << "no shape: the flat box with its name";
+    EXPECT_EQ(m.images[6].shape, "") << "no shape: a kind's look";
+    EXPECT_EQ(m.images[6].kind, "plain") << "no look word: the plain box";
+}
+
+TEST(Manifest, AKindWordTakesItsCaptionIconPatternOrStripes) {
+    const auto m = artgen::parse_manifest(
+        "a.png 10 10 #000000 button:Rate_Us\n"
+        "b.png 10 10 #000000 icon:gear\n"
+        "c.jpg 10 10 #000000 backdrop:waves\n"
+        "d.png 10 10 #000000 flag:v-0055a4-ffffff-ef4135\n"
+        "e.png 10 10 #000000 panel\n"
+        "f.png 10 10 #000000 icon:teapot\n"         // no such icon
+        "g.png 10 10 #000000 title\n"               // a title needs its word
+        "h.png 10 10 #000000 flag:d-ffffff-000000\n"  // neither across nor upright
+        "i.png 10 10 #000000 flag:h-ffffff\n"        // one stripe is no flag
+        "j.png 10 10 #000000 glow:bright\n"         // a glow takes nothing
+        "k.png 10 10 #000000 backdrop:plaid\n"
+        "l.png 10 10 #000000 button:\n");
+    EXPECT_EQ(m.errors.size(), 7u);
+    ASSERT_EQ(m.images.size(), 5u);
+    EXPECT_EQ(m.images[0].kind, "button");
+    EXPECT_EQ(m.images[0].arg, "Rate Us") << "'_' is a blank";
+    EXPECT_EQ(m.images[1].arg, "gear");
+    EXPECT_EQ(m.images[2].kind, "backdrop");
+    EXPECT_EQ(m.images[3].arg, "v-0055a4-ffffff-ef4135");
+    EXPECT_EQ(m.images[4].arg, "");
 }
 
 // A character layer is a silhouette on a transparent picture; two items differ in look.
@@ -152,13 +177,51 @@ TEST(ArtPack, EveryManifestPictureExistsWithItsSize) {
     }
 }
 
-TEST(ArtPack, PicturesShowTheirColour) {
-    for (const char* name : {"MS_play.png", "MS_Bg.jpg"}) {
+// The largest difference of one colour channel between neighbours along row y, from x0 to x1:
+// letters make steep edges, a shaded box none.
+int steepest_step(const eng::Bitmap& b, int y, int x0, int x1) {
+    int steepest = 0;
+    for (int x = x0 + 1; x <= x1; ++x) {
+        const eng::Color4 p = b.pixel(x - 1, y), q = b.pixel(x, y);
+        steepest = std::max({steepest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+    }
+    return steepest;
+}
+
+// No picture prints its file name. Art the game writes its own words on stays plain across its
+// middle; a button without a caption of the game's shows its word; a flag shows its stripes.
+TEST(ArtPack, PicturesShowWhatTheyAreAndNoName) {
+    for (const char* plain : {"DC_TaskPanel.png", "Profile_Panel1.png", "LC_VideoBtn.png", "PATP_SubmitLook.png",
+                              "CompareScoreBox.png", "DC_TimePanel.png"}) {
+        const auto b = eng::decode_image(kArtPack / plain);
+        ASSERT_TRUE(b.has_value()) << plain;
+        const int w = b->width();
+        for (int y : {b->height() * 4 / 10, b->height() / 2, b->height() * 6 / 10})
+            EXPECT_LT(steepest_step(*b, y, w / 8, w - w / 8), 24) << plain << " has marks across row " << y;
+    }
+    for (const char* worded : {"MS_play.png", "SS_Btn.png", "Setting_Text.png", "LC_YouWinTxt.png"}) {
+        const auto b = eng::decode_image(kArtPack / worded);
+        ASSERT_TRUE(b.has_value()) << worded;
+        EXPECT_GT(steepest_step(*b, b->height() / 2, b->width() / 8, b->width() - b->width() / 8), 100)
+            << worded << " shows no word";
+    }
+    const auto india = eng::decode_image(kArtPack / "India_flag.png");
+    ASSERT_TRUE(india.has_value());
+    const int w = india->width(), h = india->height();
+    EXPECT_TRUE(near_color(india->pixel(w / 2, h / 6), {0xff, 0x99, 0x33, 255}, 40)) << "the top stripe";
+    EXPECT_TRUE(near_color(india->pixel(w / 2, h * 5 / 6), {0x13, 0x88, 0x08, 255}, 40)) << "the bottom stripe";
+}
+
+// A picture that fills the screen behind a scene or a dialog (placed on the design's centre)
+// covers the margins of the widest and the tallest screens the fit gives: 1536 x 2048 has a
+// side margin of 106 points, 1080 x 2340 a top and bottom margin of 125.333.
+TEST(ArtPack, FullScreenArtCoversTheWidestAndTallestScreens) {
+    for (const char* name : {"MS_Bg.jpg", "Loadingbg.jpg", "SS_BG_1.jpg", "SS_BG_11.jpg", "I_bg1.jpg", "C_bg5.jpg",
+                             "G_bg3.jpg", "B_bg2.jpg", "W_bg4.jpg", "ModelS_bg.jpg", "Transparent.png", "VSSBg_1.png",
+                             "VSSBg_2.png"}) {
         const auto art = manifest_entry(name);
-        const auto bitmap = eng::decode_image(kArtPack / name);
-        ASSERT_TRUE(bitmap.has_value());
-        const eng::Color4 corner = bitmap->pixel(8, 8);  // inside the frame, away from the name
-        EXPECT_TRUE(near_color(corner, {art.r, art.g, art.b, 255}, 6)) << name;
+        EXPECT_GE(art.width, 640 + 2 * 106) << name;
+        EXPECT_GE(art.height, 1136 + 2 * 125.333) << name;
     }
 }
 

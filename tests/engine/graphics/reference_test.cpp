@@ -1,8 +1,12 @@
-// A screen-like picture compared pixel for pixel with a stored reference: opaque art scaled
-// by a screen fit, scaled and rotated, flipped, tinted and faded at whole pixels, copied 1:1,
-// and translucent art scaled over it. Changing how pictures reach the 2D library (formats,
-// fast paths) must not change one pixel of it. The frames after it draw what stays put from
-// copies kept by the nodes (scaled_copy.h): those stay within the filter's rounding of it.
+// Screen-like pictures compared pixel for pixel with stored references.
+// Drawing paths: opaque art scaled by a screen fit, scaled and rotated, flipped, tinted and
+// faded at whole pixels, copied 1:1, and translucent art scaled over it. Changing how pictures
+// reach the 2D library (formats, fast paths) must not change one pixel of it. The frames after
+// it draw what stays put from copies kept by the nodes (scaled_copy.h): those stay within the
+// filter's rounding of it.
+// Latin labels: plain, wrapped in a box, shrunk to fit, with outline, shadow and bold (kept
+// pictures from the second frame on) and with a scaled letter node, under a screen fit. How
+// text is read and laid out (shaping, fallback fonts) must leave Latin text as it was.
 //
 // After a change that is meant to alter the picture, write a new reference with
 // DRESSUP_WRITE_REFERENCE=1 set, look at it, and commit it.
@@ -11,11 +15,13 @@
 #include <cstdlib>
 
 #include "engine/graphics/image_io.h"
+#include "engine/graphics/label.h"
+#include "pack_fixture.h"
 #include "render_fixture.h"
 
 namespace {
 
-const std::filesystem::path kReference = TEST_SOURCE_DIR "/tests/engine/graphics/reference/screen_paths.png";
+const std::filesystem::path kReferenceDir = TEST_SOURCE_DIR "/tests/engine/graphics/reference";
 
 // Smooth colour ramps with a few hard edges, so filtering and rounding show.
 eng::Bitmap ramp(int w, int h, int alpha_floor) {
@@ -60,17 +66,21 @@ struct ScreenPaths : RenderFixture {
     }
 };
 
-TEST_F(ScreenPaths, MatchTheStoredReferencePixelForPixel) {
-    const eng::Bitmap first = picture();
+// The first frame matches `reference` exactly, the next two (drawn from kept copies) within
+// 3 in 255 on fewer than 1 % of the pixels. With DRESSUP_WRITE_REFERENCE set the first frame
+// becomes the reference instead.
+template <class Next>
+void expect_matches_reference(const std::string& reference, const eng::Bitmap& first, Next next) {
+    const std::filesystem::path path = kReferenceDir / reference;
     if (std::getenv("DRESSUP_WRITE_REFERENCE")) {
-        ASSERT_TRUE(first.write_png(kReference, true));
-        GTEST_SKIP() << "wrote " << kReference;
+        ASSERT_TRUE(first.write_png(path, true));
+        GTEST_SKIP() << "wrote " << path;
     }
-    const auto want = eng::decode_image(kReference);
-    ASSERT_TRUE(want) << kReference;
+    const auto want = eng::decode_image(path);
+    ASSERT_TRUE(want) << path;
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE("frame " + std::to_string(n));
-        const eng::Bitmap got = n == 1 ? first : frame(128, 128);
+        const eng::Bitmap got = n == 1 ? first : next();
         ASSERT_EQ(want->width(), got.width());
         ASSERT_EQ(want->height(), got.height());
         const int tolerance = n == 1 ? 0 : 3;
@@ -85,6 +95,50 @@ TEST_F(ScreenPaths, MatchTheStoredReferencePixelForPixel) {
         EXPECT_LE(worst, tolerance) << differ << " pixels differ";
         EXPECT_LT(differ, got.width() * got.height() / 100) << "more than edge pixels moved";
     }
+}
+
+TEST_F(ScreenPaths, MatchTheStoredReferencePixelForPixel) {
+    const eng::Bitmap first = picture();
+    expect_matches_reference("screen_paths.png", first, [&] { return frame(128, 128); });
+}
+
+struct LatinLabels : PackFixture {
+    static constexpr int kWidth = 200, kHeight = 160;
+
+    eng::Bitmap frame() { return eng::render_scene(engine, kWidth, kHeight); }
+    eng::Bitmap picture() {
+        engine.set_design_resolution({kWidth, kHeight}, eng::ResolutionPolicy::exact_fit);
+        scene->set_content_size({kWidth, kHeight});
+        auto root = eng::Layer::create();
+        root->set_scale(1.0f, 0.819231f);
+        scene->add_child(root);
+        auto add = [&](const char* text, const char* font, float size, eng::Vec2 at) {
+            auto l = eng::Label::create(text, font, size);
+            l->set_position(at);
+            root->add_child(l);
+            return l;
+        };
+        add("Player8862", "Alfredo_Heavy.ttf", 22, {100, 170})->set_text_color({159, 255, 255, 255});
+        auto boxed = add("Total Games: won, lost, fine print", "arial.ttf", 16, {100, 128});
+        boxed->set_dimensions({180, 44});
+        boxed->set_horizontal_alignment(eng::TextHAlign::center);
+        auto shrunk = add("Indonesia Australia", "ArialRoundedMTStd-ExtraBold.otf", 30, {55, 80});
+        shrunk->set_dimensions({100, 30});
+        shrunk->set_wrap(false);
+        auto styled = add("Collect AVoW", "Alfredo_Heavy.ttf", 22, {100, 36});
+        styled->set_text_color({250, 220, 40, 255});
+        styled->enable_outline({20, 20, 120, 255}, 2);
+        styled->enable_shadow({0, 0, 0, 200}, {2, -2}, 10);
+        styled->enable_bold();
+        auto serif = add("Rome fiffl", "Latinotype - Market MediumDEMO.otf", 18, {150, 80});
+        serif->letter(1)->set_scale(1.5f);
+        return frame();
+    }
+};
+
+TEST_F(LatinLabels, MatchTheStoredReferencePixelForPixel) {
+    const eng::Bitmap first = picture();
+    expect_matches_reference("latin_labels.png", first, [&] { return frame(); });
 }
 
 }  // namespace

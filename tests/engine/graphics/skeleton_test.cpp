@@ -78,8 +78,9 @@ TEST_F(SkeletonTest, DrawsItsPageImageWhereTheClothHangs) {
     s->set_position(0, 180);
     s->set_scale(0.25f);  // 100 x 60
     const eng::Bitmap frame = eng::render_scene(engine, 200, 200);
-    // India_flag.png is #ff9933 in the manifest.
-    EXPECT_TRUE(near_color(frame.pixel(50, 200 - 150), {0xff, 0x99, 0x33, 255}, 40));
+    // India_flag.png's top stripe is #ff9933 in the manifest, its middle one white.
+    EXPECT_TRUE(near_color(frame.pixel(50, 200 - 172), {0xff, 0x99, 0x33, 255}, 40));
+    EXPECT_TRUE(near_color(frame.pixel(50, 200 - 150), {0xff, 0xff, 0xff, 255}, 40));
     EXPECT_TRUE(near_color(frame.pixel(150, 200 - 50), {0, 0, 0, 255}));  // the black behind the scene
 }
 

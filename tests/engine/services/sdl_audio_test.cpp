@@ -1,3 +1,5 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -64,6 +66,25 @@ TEST_F(SdlAudioTest, OnTheDummyDevicePlaysFoundFilesAndSkipsMissingOnes) {
     audio.stop_all_effects();
     audio.play_music("tap.wav", false);
     audio.stop_music();
+}
+
+TEST_F(SdlAudioTest, EffectsPausedPlayOnAtTheResumeAndEffectsStartedMeanwhilePlay) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudio audio(files_);
+    if (!audio.has_device()) GTEST_SKIP() << "this SDL has no dummy audio driver";
+    ASSERT_NE(audio.play_effect("tap.wav", true, 1.0f, 0.0f, 1.0f), 0u);  // looping: playing at the pause
+    // SDL_mixer marks a paused channel with SDL's tick count, which reads 0 in the first
+    // millisecond after start-up: a pause then would not hold. A window pauses much later.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    audio.pause_all_effects();
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    ASSERT_NE(audio.play_effect("tap.wav", true, 1.0f, 0.0f, 1.0f), 0u);
+    EXPECT_EQ(Mix_Paused(-1), 1) << "an effect started during the pause plays";
+    audio.resume_all_effects();
+    EXPECT_EQ(Mix_Paused(-1), 0) << "no channel is left paused";
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    audio.resume_all_effects();  // a resume with nothing paused changes nothing
+    EXPECT_EQ(Mix_Playing(-1), 2);
 }
 
 }  // namespace

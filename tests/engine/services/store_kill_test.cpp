@@ -1,7 +1,8 @@
 // Store faults that need a process of their own.
 // Durability against a kill of the process: a child process writes a numbered sequence of
-// keys and reports each number through a pipe once set() has returned; the parent kills it
-// with SIGKILL at a random point, reopens the file and checks every reported write.
+// keys and reports each number through a pipe once set() has returned (every fourth number is a
+// commit of two keys); the parent kills it with SIGKILL at a random point, reopens the file and
+// checks every reported write, and that no commit of two reached the file halved.
 // A full disk: a child whose file size limit is lowered in the middle of its writes.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,9 +21,18 @@ namespace {
 
 std::string key_of(int round, int n) { return "r" + std::to_string(round) + "_" + std::to_string(n); }
 
+std::string twin_of(int round, int n) { return "t" + key_of(round, n); }
+bool is_pair(int n) { return n % 4 == 3; }
+
 // Mixed types so every value kind goes through a kill; the value is a function of n.
 void write_number(KeyValueStore& store, int round, int n) {
     const std::string key = key_of(round, n);
+    if (is_pair(n)) {
+        const std::string twin = twin_of(round, n);
+        const StoreWrite both[] = {{key, StoreValue(std::string(300, 'p'))}, {twin, StoreValue(n)}};
+        store.commit(both);
+        return;
+    }
     switch (n % 3) {
         case 0: store.set_int(key, n); break;
         case 1: store.set_float(key, static_cast<float>(n) + 0.53f); break;
@@ -32,6 +42,7 @@ void write_number(KeyValueStore& store, int round, int n) {
 
 bool holds_number(const KeyValueStore& store, int round, int n) {
     const std::string key = key_of(round, n);
+    if (is_pair(n)) return store.get_string(key).size() == 300 && store.get_int(twin_of(round, n), -1) == n;
     switch (n % 3) {
         case 0: return store.get_int(key, -1) == n;
         case 1: return store.get_float(key) == static_cast<float>(n) + 0.53f;
@@ -86,6 +97,12 @@ TEST(SqliteStoreDurability, EveryAcknowledgedWriteSurvivesSigkill) {
         for (int r = 0; r <= round; ++r)
             for (int k = 0; k <= acknowledged[static_cast<std::size_t>(r)]; ++k)
                 ASSERT_TRUE(holds_number(*store, r, k)) << "round " << r << " lost write " << k;
+        // Past the last acknowledgement a commit of two is there whole or not at all.
+        for (int k = acknowledged[static_cast<std::size_t>(round)] + 1; k < acknowledged[static_cast<std::size_t>(round)] + 400; ++k)
+            if (is_pair(k)) {
+                ASSERT_EQ(store->get(key_of(round, k)).has_value(), store->get(twin_of(round, k)).has_value())
+                    << "round " << round << ": commit " << k << " reached the file halved";
+            }
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename().string().find("broken"), std::string::npos) << entry.path();
@@ -110,7 +127,7 @@ int child_fills_the_disk(const std::filesystem::path& file) {
     }
     if (failed_key.empty()) return 10;                              // the limit never bit
     if (store->get_string(failed_key).size() != 2000) return 11;    // this run still reads it
-    if (!log.contains("keeping it in memory")) return 12;
+    if (!log.contains("keeping them in memory")) return 12;
 
     setrlimit(RLIMIT_FSIZE, &saved);
     store->set_int("after", 2);

@@ -130,6 +130,26 @@ TEST(SqliteStoreOpen, AForeignTableShapeIsMovedAsideAndItsValuesAreCarriedOver) 
     EXPECT_EQ(store->get_int("UDKey"), 2);
 }
 
+TEST(SqliteStoreOpen, ADatabaseOfAnotherProgramIsUsedAsItIsAndSaidOnce) {
+    TempDir dir;
+    const fs::path file = dir / "store.db";
+    run_sql(file, "CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('Ada', '555');");
+    {
+        LogCapture log;
+        auto store = SqliteStore::open(file);
+        EXPECT_EQ(store->backing(), SqliteStore::Backing::file);
+        store->set_int("UDDiamond", 2000);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("a database of another program (tables contacts)"));
+    }
+    EXPECT_TRUE(set_aside(dir.path()).empty());
+    LogCapture log;
+    auto store = SqliteStore::open(file);
+    EXPECT_EQ(store->get_int("UDDiamond"), 2000);
+    EXPECT_TRUE(log.contains("another program")) << "the file is still another program's, and each launch says so";
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
 TEST(SqliteStoreOpen, RowsThisCodeNeverWroteReadAsAbsentWithOneLineEach) {
     TempDir dir;
     const fs::path file = dir / "store.db";

@@ -83,6 +83,29 @@ TEST_P(StoreSemantics, EntriesListEveryKeySortedWithItsValue) {
     EXPECT_STREQ(store_type_name(entries[2].second), "float");
 }
 
+TEST_P(StoreSemantics, ACommitStoresAllItsValuesAndAKeyNamedTwiceKeepsItsLast) {
+    store_->set_int("UDDiamond", 2000);
+    const StoreWrite purchase[] = {{"UDDiamond", StoreValue(1630)},
+                                   {"LockPrice_Unlock_4_2_7", StoreValue(true)},
+                                   {"UDDiamond", StoreValue(1600)}};
+    store_->commit(purchase);
+    store_->commit({});
+    EXPECT_EQ(store_->get_int("UDDiamond"), 1600);
+    EXPECT_TRUE(store_->get_bool("LockPrice_Unlock_4_2_7"));
+    EXPECT_EQ(store_->entries().size(), 2u);
+}
+
+TEST_P(StoreSemantics, AValueOfAnotherTypeIsLoggedOncePerKey) {
+    store_->set_string("UDDiamond", "abc");
+    LogCapture log;
+    EXPECT_EQ(store_->get_int("UDDiamond", 7), 7);
+    EXPECT_EQ(store_->get_int("UDDiamond", 7), 7);
+    EXPECT_EQ(store_->get_bool("UDDiamond"), false);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("\"UDDiamond\" holds type text, read as int"));
+    EXPECT_EQ(store_->get_string("UDDiamond"), "abc");  // the value itself is left as it is
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreSemantics, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Sqlite" : "Memory"; });
 

@@ -37,12 +37,12 @@ struct EditBoxTest : WidgetFixture {
         box->set_delegate(&recorder);
         scene->add_child(box);
     }
-    // Text typed in chunks into a fresh editing session.
+    // Text typed in chunks into a fresh editing session, then returned.
     std::string typed(const std::vector<std::string>& chunks) {
         box->set_text("");
         box->open_keyboard();
         for (const auto& c : chunks) keyboard.type(c);
-        keyboard.dismiss();
+        keyboard.press_return();
         return box->text();
     }
 };
@@ -96,6 +96,35 @@ TEST_F(EditBoxTest, DelegateHearsBeganChangesAndTheReturnInOrder) {
     EXPECT_EQ(keyboard.focused(), other.get());
     other->remove_from_parent();
     EXPECT_EQ(keyboard.focused(), nullptr) << "a box leaving the scene gives the focus up";
+}
+
+TEST_F(EditBoxTest, AnEntryGivenUpShowsTheTextItBeganWithAndOneEndedByAnotherBoxKeepsItsText) {
+    box->set_text("Zoe");
+    box->open_keyboard();
+    keyboard.type("x");
+    keyboard.backspace();
+    keyboard.backspace();
+    EXPECT_EQ(box->text_label()->text(), "Zo");
+    recorder.calls.clear();
+    keyboard.dismiss();
+    EXPECT_EQ(box->text(), "Zoe");
+    EXPECT_EQ(box->text_label()->text(), "Zoe");
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ended", "ended with 0"})) << "no text change is reported";
+
+    box->set_text("");
+    box->set_placeholder("Player8862");
+    box->open_keyboard();
+    keyboard.type("ann");
+    keyboard.dismiss();
+    EXPECT_EQ(box->text(), "");
+    EXPECT_TRUE(box->placeholder_label()->visible()) << "an empty box shows its placeholder again";
+
+    box->open_keyboard();
+    keyboard.type("bo");
+    auto other = EditBox::create({100, 40});
+    scene->add_child(other);
+    other->open_keyboard();
+    EXPECT_EQ(box->text(), "bo") << "another box taking the keyboard gives nothing up";
 }
 
 TEST_F(EditBoxTest, CapitalisesTheFirstLetterOfEveryWord) {

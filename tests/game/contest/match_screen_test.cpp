@@ -7,7 +7,7 @@
 #include "engine/services/random.h"
 #include "game/contest/player_match_screen.h"
 #include "game/contest/vs_screen.h"
-#include "game/screens/theme_change_confirmation.h"
+#include "game/dialogs/theme_change_confirmation.h"
 #include "game/shell/globals.h"
 #include "game/shell/loading_screen.h"
 #include "game/shell/store.h"
@@ -53,26 +53,49 @@ protected:
     }
 };
 
+// Tick by tick: the avatar roulette walks the avatars 1..12 without the player's in rising
+// order from the first, wrapping after the eleventh, c + 1 ticks 0.1 s apart from 0.3 s; the
+// theme frame walks tiles 1..5 in turn, c + 1 ticks 0.2 s apart from 2 s after the avatar's end.
 TEST_F(MatchScreenTest, RoulettesSettleOnTheirCountsAndNeverOnThePlayersAvatar) {
     struct Row {
         int c, player, opponent, theme;
     };
-    // The opponent is pool entry c mod 11 of the eleven avatars without the player's.
     const Row rows[] = {{17, 1, 8, 3}, {21, 12, 11, 2}, {22, 1, 2, 3}, {25, 1, 5, 1}, {20, 5, 11, 1},
                         {18, 7, 9, 4}, {19, 9, 10, 5}, {23, 2, 3, 4}, {24, 4, 3, 5}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "c " << r.c << ", player " << r.player);
+        std::vector<int> pool;
+        for (int a = 1; a <= 12; ++a)
+            if (a != r.player) pool.push_back(a);
         PlayerMatchScreen* m = open(r.c, r.player);
-        run(0.35);  // the first tick shows the pool's first entry
-        EXPECT_EQ(m->OpponentAvatar()->file(), StoreKey("Avtar_Icon%d.png", r.player == 1 ? 2 : 1));
-        run(0.1 * r.c - 0.05 + 0.02);  // just after the end of the avatar roulette
+        run(0.25);
+        EXPECT_EQ(m->OpponentAvatar()->file(), StoreKey("Avtar_Icon%d.png", r.player)) << "before the first tick";
+        for (int tick = 0; tick <= r.c; ++tick) {
+            run(0.1);  // 0.05 s after tick `tick` (at 0.3 + 0.1 tick)
+            EXPECT_EQ(m->OpponentAvatar()->file(), StoreKey("Avtar_Icon%d.png", pool[static_cast<std::size_t>(tick % 11)]))
+                << "tick " << tick;
+            if (tick < r.c) {
+                EXPECT_FALSE(m->OpponentNameLabel()->visible()) << "tick " << tick;
+            }
+        }
+        // 0.1 c + 0.35 s: the avatar roulette ended with its last tick.
         EXPECT_EQ(getUDint("OpponentAvtar"), r.opponent);
         EXPECT_NE(getUDint("OpponentAvtar"), r.player);
         EXPECT_EQ(m->OpponentAvatar()->file(), StoreKey("Avtar_Icon%d.png", r.opponent));
         EXPECT_EQ(getUDstring("OpponentCharacterName"), OpponentName);
         EXPECT_EQ(m->OpponentNameLabel()->text(), OpponentName);
         EXPECT_TRUE(m->OpponentNameLabel()->visible());
-        run(ready_at(r.c) - (0.1 * r.c + 0.32));
+        run(1.9);  // 0.05 s before the first theme tick
+        EXPECT_EQ(m->SelectedTheme(), 0);
+        EXPECT_FALSE(m->ThemeTile(1)->visible());
+        for (int tick = 0; tick <= r.c; ++tick) {
+            run(0.1);
+            EXPECT_EQ(m->SelectedTheme(), tick % 5 + 1) << "theme tick " << tick;
+            run(0.1);
+        }
+        run(0.3);
+        EXPECT_EQ(m->StartButton()->opacity(), 254) << "0.45 s after the last tick";
+        run(0.1);  // 0.55 s after it
         EXPECT_EQ(RunningView, r.theme);
         EXPECT_EQ(m->SelectedTheme(), r.theme);
         EXPECT_EQ(m->StartButton()->opacity(), 255);
@@ -128,20 +151,37 @@ TEST_F(MatchScreenTest, VersusSwitchesOnceToTheDrawnRoomAfterTwoAndAHalfSeconds)
 }
 
 TEST_F(MatchScreenTest, VersusShowsTheStoredNamesAndSwallowsTouches) {
+    setUDstring("UDPlayerName", "Mirela");
     PlayerMatchScreen* m = open(17, 2);
     run(ready_at(17));
+    const std::string opponent = getUDstring("OpponentCharacterName");
+    ASSERT_FALSE(opponent.empty());
     tap_node(*m->StartButton());
     run(0.25);
     VSScreen* vs = versus(m);
     ASSERT_NE(vs, nullptr);
+    EXPECT_EQ(vs->PlayerAvatar()->file(), "Avtar_Icon2.png");
     EXPECT_EQ(vs->OpponentAvatar()->file(), StoreKey("Avtar_Icon%d.png", getUDint("OpponentAvtar")));
+    // Each avatar carries its name at (72, -23): the stored texts.
+    struct Name {
+        eng::Sprite* avatar;
+        std::string text;
+    };
+    for (const Name& n : {Name{vs->PlayerAvatar(), "Mirela"}, Name{vs->OpponentAvatar(), opponent}}) {
+        auto* label = dynamic_cast<eng::Label*>(n.avatar->child_by_tag(1));
+        ASSERT_NE(label, nullptr) << n.text;
+        EXPECT_EQ(label->text(), n.text);
+        EXPECT_EQ(label->position(), (eng::Vec2{72, -23}));
+        EXPECT_TRUE(label->visible());
+    }
     run(0.75);  // the avatars have parted to their corners
-    EXPECT_FLOAT_EQ(vs->PlayerAvatar()->position().x, 153);
-    EXPECT_FLOAT_EQ(vs->OpponentAvatar()->position().y, 224);
+    EXPECT_EQ(vs->PlayerAvatar()->position(), (eng::Vec2{153, 840}));
+    EXPECT_EQ(vs->OpponentAvatar()->position(), (eng::Vec2{489, 224}));
     // A tap where a theme tile lies beneath reaches no tile.
     tap_node(*m->ThemeTile(1));
     run(0.3);
     EXPECT_EQ(RunningView, 3);
+    for (const auto& child : m->children()) EXPECT_EQ(dynamic_cast<ThemeChangeConfirmation*>(child.get()), nullptr);
 }
 
 TEST_F(MatchScreenTest, ATileOpensOneConfirmationWhoseRewardChangesTheTheme) {

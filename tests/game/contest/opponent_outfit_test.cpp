@@ -169,6 +169,144 @@ TEST(OpponentOutfit, NoThemeEverDrawsTheLastItemOrAnAccessoryZero) {
     }
 }
 
+// Every layer of every theme's profile as a source of 21s draws it: 21 is odd, so every coin
+// says yes (and the Indian garment is the Dress), a full draw gives 21 mod (count - 1) (3, 1,
+// 10 for 10, 11, 12 items) and an accessory draw 1 + 21 mod (count - 2) (4 and 2 for 11 and 12).
+TEST(OpponentOutfit, EachProfileRowAsATwentyOneDrawsIt) {
+    struct Row {
+        const char* file;
+        float x, y, scale;
+        bool hangs;
+        int tag;
+        const char* name;
+    };
+    struct Profile {
+        int theme;
+        std::vector<Row> rows;
+    };
+    // clang-format off
+    const Profile profiles[] = {
+    {1, {
+         {"I_Body_3_1.png", 265, 433, 1.0f, false, -1, "Ignore"},
+         {"I_D_Shoes_2.png", 259, 105, 1.0f, false, -1, ""},
+         {"I_D_Dress_1.png", 275, 426, 1.0f, false, -1, ""},
+         {"I_Body_3_2.png", 265, 433, 1.0f, false, -1, ""},
+         {"I_D_Purse_2.png", 355, 594, 1.0f, false, -1, ""},
+         {"I_Face_3.png", 259, 857, 0.31f, false, -1, "Ignore"},
+         {"I_M_EyeBrow_1.png", 258, 871, 0.315f, false, -1, ""},
+         {"I_M_EyeShadow_2.png", 259, 854, 0.315f, false, -1, ""},
+         {"I_M_EyeLash_1.png", 259, 854, 0.315f, false, -1, ""},
+         {"I_D_Mala_2.png", 260, 789, 1.0f, true, 2, ""},
+         {"I_M_Necklace_2.png", 259, 744, 0.315f, false, 2, ""},
+         {"I_M_Hair_1.png", 259, 809, 0.31f, false, 1, ""},
+         {"I_M_Bindi_2.png", 259, 873, 0.315f, false, 2, ""},
+         {"I_M_Lip_1.png", 259, 803, 0.315f, false, 1, ""},
+         {"I_M_Eyeball_1.png", 259, 850, 0.315f, false, -1, ""},
+         {"I_M_Blush_2.png", 259, 821, 0.315f, false, -1, ""},
+         {"I_M_Earring_2.png", 259, 804, 0.315f, false, -1, ""},
+         {"I_M_Tikka_4.png", 258, 906, 0.315f, false, -1, ""},
+     }},
+    {2, {
+         {"C_Body_3_1.png", 265, 433, 1.0f, false, -1, "Ignore"},
+         {"C_D_Shoes_2.png", 259, 111, 1.0f, false, -1, ""},
+         {"C_D_Pent_1.png", 267, 361, 1.0f, false, -1, ""},
+         {"C_D_Shirt_3.png", 229, 664, 1.0f, false, -1, ""},
+         {"C_Body_3_2.png", 265, 433, 1.0f, false, -1, ""},
+         {"C_D_Purse_2.png", 146, 547, 1.0f, false, -1, ""},
+         {"C_Face_3.png", 259, 866, 0.31f, false, -1, "Ignore"},
+         {"C_M_EyeBrow_1.png", 259, 876, 0.315f, false, -1, ""},
+         {"C_M_EyeShadow_2.png", 259, 866, 0.315f, false, -1, ""},
+         {"C_M_EyeLash_1.png", 259, 864, 0.315f, false, -1, ""},
+         {"C_M_Hair_1.png", 261, 834, 0.315f, false, 1, ""},
+         {"C_M_Lip_1.png", 259, 811, 0.315f, false, 1, ""},
+         {"C_M_EyeBall_1.png", 259, 861, 0.315f, false, -1, ""},
+         {"C_M_Necklace_2.png", 258, 745, 0.315f, false, 2, ""},
+         {"C_D_Scarf_2.png", 265, 792, 0.315f, true, 2, ""},
+         {"C_M_Blush_2.png", 259, 830, 0.315f, false, -1, ""},
+         {"C_M_Earring_2.png", 259, 813, 0.315f, false, -1, ""},
+         {"C_D_Goggles_2.png", 259, 859, 0.315f, false, 2, ""},
+     }},
+    {3, {
+         {"G_Body_3_1.png", 265, 433, 1.0f, false, -1, "Ignore"},
+         {"G_D_Shoes_2.png", 275, 110, 1.0f, false, -1, ""},
+         {"G_D_Skirt_1.png", 288, 369, 1.0f, false, -1, ""},
+         {"G_D_Top_1.png", 253, 641, 1.0f, false, -1, ""},
+         {"G_Body_3_2.png", 265, 433, 1.0f, false, -1, ""},
+         {"G_D_Purse_2.png", 197, 516, 1.0f, false, -1, ""},
+         {"G_Face_3.png", 269, 869, 0.31f, false, -1, "Ignore"},
+         {"G_M_EyeBrow_1.png", 270, 884, 0.315f, false, -1, ""},
+         {"G_M_EyeShadow_2.png", 268, 868, 0.315f, false, -1, ""},
+         {"G_M_EyeLash_1.png", 269, 865, 0.315f, false, -1, ""},
+         {"G_M_Necklace_2.png", 271, 755, 0.315f, false, 2, ""},
+         {"G_D_Scarf_2.png", 275, 798, 0.315f, true, 2, ""},
+         {"G_M_Hair_1.png", 268, 810, 0.31f, false, 1, ""},
+         {"G_M_Lip_1.png", 269, 814, 0.315f, false, 1, ""},
+         {"G_M_EyeBall_1.png", 270, 864, 0.315f, false, -1, ""},
+         {"G_M_Blush_2.png", 268, 837, 0.315f, false, -1, ""},
+         {"G_M_Earring_2.png", 270, 812, 0.315f, false, -1, ""},
+         {"G_D_Watch_2.png", 375, 520, 1.0f, false, 2, ""},
+         {"G_D_Goggles_2.png", 271, 863, 0.315f, false, 2, ""},
+     }},
+    {4, {
+         {"B_Body_3_1.png", 265, 433, 1.0f, false, -1, "Ignore"},
+         {"B_D_Shoes_2.png", 276, 111, 1.0f, false, -1, ""},
+         {"B_D_Dress_3.png", 270, 530, 1.0f, false, -1, ""},
+         {"B_Body_3_2.png", 265, 433, 1.0f, false, -1, ""},
+         {"B_D_Purse_2.png", 172, 504, 1.0f, false, -1, ""},
+         {"B_Face_3.png", 270, 874, 0.31f, false, -1, "Ignore"},
+         {"B_M_EyeBrow_1.png", 271, 884, 0.315f, false, -1, ""},
+         {"B_M_EyeShadow_2.png", 270, 876, 0.315f, false, -1, ""},
+         {"B_M_EyeLash_1.png", 270, 871, 0.315f, false, -1, ""},
+         {"B_D_Scarf_4.png", 272, 792, 0.315f, true, 4, ""},
+         {"B_M_Hair_1.png", 273, 816, 0.31f, false, 1, ""},
+         {"B_M_Lip_1.png", 270, 819, 0.315f, false, 1, ""},
+         {"B_M_EyeBall_1.png", 270, 869, 0.315f, false, -1, ""},
+         {"B_M_Necklace_2.png", 269, 754, 0.315f, false, 2, ""},
+         {"B_M_Blush_2.png", 271, 842, 0.315f, false, -1, ""},
+         {"B_M_Earring_2.png", 271, 817, 0.315f, false, -1, ""},
+         {"B_D_Goggles_2.png", 271, 867, 0.315f, false, 2, ""},
+     }},
+    {5, {
+         {"W_Body_3_1.png", 265, 433, 1.0f, false, -1, "Ignore"},
+         {"W_D_Shoes_2.png", 276, 111, 1.0f, false, -1, ""},
+         {"W_D_Dress_1.png", 282, 433, 1.0f, false, -1, ""},
+         {"W_Body_3_2.png", 265, 433, 1.0f, false, -1, ""},
+         {"W_D_Purse_2.png", 176, 544, 1.0f, false, -1, ""},
+         {"W_Face_3.png", 270, 870, 0.31f, false, -1, "Ignore"},
+         {"W_M_EyeBrow_1.png", 271, 880, 0.315f, false, -1, ""},
+         {"W_M_EyeShadow_2.png", 270, 872, 0.315f, false, -1, ""},
+         {"W_M_EyeLash_1.png", 270, 867, 0.315f, false, -1, ""},
+         {"W_D_Bookey_2.png", 420, 431, 1.0f, false, 2, ""},
+         {"W_Body_3_3.png", 265, 433, 1.0f, false, -1, ""},
+         {"W_M_Hair_1.png", 270, 825, 0.31f, false, 1, ""},
+         {"W_M_Lip_1.png", 270, 815, 0.315f, false, 1, ""},
+         {"W_M_EyeBall_1.png", 270, 865, 0.315f, false, -1, ""},
+         {"W_M_Necklace_2.png", 269, 754, 0.315f, false, 2, ""},
+         {"W_M_Blush_2.png", 271, 838, 0.315f, false, -1, ""},
+         {"W_M_Earring_4.png", 271, 813, 0.315f, false, -1, ""},
+         {"W_D_Goggles_2.png", 271, 863, 0.315f, false, 2, ""},
+         {"W_M_Crown_2.png", 270, 937, 0.315f, false, 2, ""},
+         {"W_D_Watch_2.png", 375, 520, 1.0f, false, 2, ""},
+     }},
+    };
+    // clang-format on
+    for (const Profile& p : profiles) {
+        SCOPED_TRACE(testing::Message() << "theme " << p.theme);
+        const auto layers = DrawOpponentOutfit(p.theme, Sources(p.theme, [] { return 21u; }, true));
+        ASSERT_EQ(layers.size(), p.rows.size());
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            const Row& want = p.rows[i];
+            SCOPED_TRACE(testing::Message() << "row " << i + 1 << " " << want.file);
+            EXPECT_EQ(layers[i].file, want.file);
+            EXPECT_EQ(layers[i].position, (eng::Vec2{want.x, want.y}));
+            EXPECT_FLOAT_EQ(layers[i].scale, want.scale);
+            EXPECT_EQ(layers[i].anchor, want.hangs ? eng::Vec2(0.5f, 1.0f) : eng::Vec2(0.5f, 0.5f));
+            EXPECT_EQ(layers[i].tag, want.tag);
+            EXPECT_EQ(layers[i].name, want.name);
+        }
+    }
+}
+
 TEST(OpponentOutfit, UnknownThemeOrTooFewItemsGiveNoLayerAndNoCrash) {
     EXPECT_TRUE(DrawOpponentOutfit(0, Sources(1, [] { return 7u; }, true)).empty());
     EXPECT_TRUE(DrawOpponentOutfit(6, Sources(1, [] { return 7u; }, true)).empty());

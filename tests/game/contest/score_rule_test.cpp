@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 
 #include "engine/graphics/label.h"
+#include "engine/graphics/particle_system.h"
 #include "engine/graphics/sprite.h"
 #include "engine/services/random.h"
 #include "game/shell/ui_helpers.h"
@@ -94,6 +96,25 @@ protected:
         return layer;
     }
 
+    // The newest sparkle on the room lies on the cubic Bezier from the layer (300, 500) to the
+    // label whose control points are the start and the start moved `bend` along x.
+    void expect_sparkle_bends(float bend) {
+        const eng::Node* sparkle = nullptr;
+        for (const auto& child : room_->children())
+            if (dynamic_cast<const eng::ParticleSystem*>(child.get())) sparkle = child.get();
+        ASSERT_NE(sparkle, nullptr);
+        const eng::Vec2 start{300, 500};
+        const eng::Vec2 end = box_->to_world_space(label_->position());
+        const eng::Vec2 at = sparkle->position();
+        // y moves only with the end point: y = start + (end - start) t^3.
+        const float t = std::cbrt((at.y - start.y) / (end.y - start.y));
+        ASSERT_GT(t, 0.3f);
+        ASSERT_LT(t, 0.95f);
+        const float u = 1 - t;
+        const float x = start.x * (u * u * u + 3 * t * u * u) + (start.x + bend) * 3 * t * t * u + end.x * t * t * t;
+        EXPECT_NEAR(at.x, x, 0.5f) << "bend " << bend << " at t " << t;
+    }
+
     std::deque<std::uint32_t> numbers_;
     std::shared_ptr<eng::Layer> room_, character_;
     std::shared_ptr<eng::Sprite> box_;
@@ -112,7 +133,9 @@ TEST_F(ScoreFlightTest, DressThenHairAccumulateThroughTheLabel) {
 
     numbers_ = {0, 0, 1, 1};  // dress: multiplier 5, bend right; hair: multiplier 6, bend left
     ASSERT_TRUE(contest::ScoreLayer(*room_, counted[0], label_.get()));
-    run(0.45);
+    run(0.25);
+    expect_sparkle_bends(+100);
+    run(0.2);
     EXPECT_EQ(label_->text(), "00") << "the total changes when the sparkle arrives";
     EXPECT_EQ(effects("scorecounter.mp3"), 1);
     run(0.1);
@@ -120,7 +143,9 @@ TEST_F(ScoreFlightTest, DressThenHairAccumulateThroughTheLabel) {
     EXPECT_TRUE(room_->busy()) << "the room holds its touch lock for 1.5 s after a call";
     run(0.45);
     ASSERT_TRUE(contest::ScoreLayer(*room_, counted[1], label_.get()));
-    run(0.55);
+    run(0.25);
+    expect_sparkle_bends(-100);
+    run(0.3);
     EXPECT_EQ(label_->text(), "41");
     run(1.2);
     EXPECT_FALSE(room_->busy());

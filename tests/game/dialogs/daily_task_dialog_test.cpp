@@ -127,16 +127,86 @@ TEST_F(DailyTaskDialogTest, ANewDayClearsTheClaimMarksAndACornerTapForcesTheNext
     EXPECT_EQ(DailyTask::Count(WinGames), 1);
 }
 
-TEST_F(DailyTaskDialogTest, StoredTasksOutsideTheTableAreDrawnAgain) {
+// The task table, row by row, as the dialog shows and pays it: each task one count short of
+// its target shows "count/target" and its reward; at the target it reads "Claim" and a claim
+// pays the reward. (The counters are set in the store: 1500 gems are not tapped together here.)
+TEST_F(DailyTaskDialogTest, EachTaskOfTheTableShowsItsTextTargetAndPaysItsReward) {
+    struct Row {
+        int id;
+        const char* text;
+        int target, reward;
+    };
+    const Row rows[] = {{0, "Complete 8 Games", 8, 300},          {1, "Use lipstick in 5 games", 5, 250},
+                        {2, "Win 1 games", 1, 200},               {3, "Win 3 Chest Room", 3, 175},
+                        {4, "Earn 500 gems from games", 1500, 400}, {5, "Win 3 games in row", 3, 500},
+                        {6, "Buy 3 accessories", 3, 200}};
     open()->remove_from_parent();  // today's reset has happened
-    setUDint("Task2", 9);
-    DailyTask::INCDailyC(CompleteGames, 2);
-    DailyTask* d = open();
-    for (int r = 0; r < 3; ++r) {
-        EXPECT_GE(d->RowTask(r), 0);
-        EXPECT_LT(d->RowTask(r), DailyTask::kTaskCount);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        setUDint("Task1", row.id);
+        setUDint("Task2", (row.id + 1) % 7);
+        setUDint("Task3", (row.id + 2) % 7);
+        setUDbool("IsDCClaimed0", false);
+        setUDint(StoreKey("DCTask%d", row.id), row.target - 1);
+        DailyTask* d = open();
+        ASSERT_EQ(d->RowTask(0), row.id);
+        const eng::Label* text = nullptr;
+        for (const auto& child : d->RewardBox(0)->parent()->children())
+            if (auto* l = dynamic_cast<const eng::Label*>(child.get())) text = l;
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(), row.text);
+        EXPECT_EQ(d->ProgressLabel(0)->text(), std::to_string(row.target - 1) + "/" + std::to_string(row.target));
+        EXPECT_EQ(d->RewardLabel(0)->text(), std::to_string(row.reward));
+        tap_node(*d->RewardBox(0));
+        run(1.0);
+        EXPECT_EQ(d->RewardLabel(0)->text(), std::to_string(row.reward)) << "not done: no claim";
+        d->remove_from_parent();
+
+        setUDint(StoreKey("DCTask%d", row.id), row.target);
+        d = open();
+        EXPECT_EQ(d->ProgressLabel(0)->text(), std::to_string(row.target) + "/" + std::to_string(row.target));
+        EXPECT_EQ(d->RewardLabel(0)->text(), "Claim");
+        const int before = getUDint("UDDiamond");
+        tap_node(*d->RewardBox(0));
+        run(1.0);
+        EXPECT_EQ(getUDint("UDDiamond"), before + row.reward);
+        EXPECT_EQ(d->RewardLabel(0)->text(), "Claimed");
+        d->remove_from_parent();
     }
-    EXPECT_EQ(DailyTask::Count(CompleteGames), 2) << "no reset of the counters";
+}
+
+// A damaged store (a task outside 0..6, or one task twice) is drawn again on the same day:
+// three different tasks, stored back, shown, and the day's counters kept.
+TEST_F(DailyTaskDialogTest, StoredTasksOutsideTheTableAreDrawnAgain) {
+    struct Stored {
+        int t1, t2, t3;
+    };
+    open()->remove_from_parent();  // today's reset has happened
+    for (const Stored& bad : {Stored{0, 9, 2}, Stored{-1, 3, 4}, Stored{5, 5, 1}, Stored{6, 6, 6}}) {
+        SCOPED_TRACE(testing::Message() << bad.t1 << "," << bad.t2 << "," << bad.t3);
+        setUDint("Task1", bad.t1);
+        setUDint("Task2", bad.t2);
+        setUDint("Task3", bad.t3);
+        setUDint("DCTask0", 2);
+        DailyTask* d = open();
+        std::set<int> tasks;
+        int drawn[3] = {};
+        for (int r = 0; r < 3; ++r) {
+            const int t = drawn[r] = d->RowTask(r);
+            EXPECT_GE(t, 0);
+            EXPECT_LE(t, 6);
+            EXPECT_EQ(getUDint(StoreKey("Task%d", r + 1)), t) << "stored back";
+            tasks.insert(t);
+        }
+        EXPECT_EQ(tasks.size(), 3u) << "three different tasks";
+        EXPECT_EQ(getUDint("DCTask0"), 2) << "no reset of the counters";
+        EXPECT_EQ(getUDint("CurrentDay"), 15);
+        d->remove_from_parent();
+        // Drawn once: the next opening shows the same three.
+        DailyTask* again = open();
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(again->RowTask(r), drawn[r]);
+        again->remove_from_parent();
+    }
 }
 
 TEST_F(DailyTaskDialogTest, CountdownToMidnight) {

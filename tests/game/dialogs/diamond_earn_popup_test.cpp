@@ -67,13 +67,16 @@ TEST_F(DiamondEarnPopupTest, AWatchedVideoPaysOnceWhenTheDiamondsLandAndTheOffer
     EXPECT_EQ(calls("ShowRewardAd"), 1);
     EXPECT_TRUE(offer->Waiting());
     tap_node(*offer->VideoButton());
-    run(0.5);
-    EXPECT_EQ(calls("ShowRewardAd"), 1) << "a second tap asks for no second video";
+    run(0.45);
+    EXPECT_EQ(calls("ShowRewardAd"), 2) << "a second tap asks the host for another video";
+    tap_node(*offer->VideoButton());
+    run(0.2);  // a third request is on its way when the reward comes
 
     reward();
     engine().frame();
     EXPECT_FALSE(getUDbool(DiamondEarnPopup::kRewardKey)) << "cleared as it is seen";
     run(0.7);
+    EXPECT_EQ(calls("ShowRewardAd"), 2) << "the first reward ends the offer: no request after it";
     EXPECT_EQ(GetDiamond(), 100) << "not before the diamonds land";
     run(0.1);
     EXPECT_EQ(GetDiamond(), 500);

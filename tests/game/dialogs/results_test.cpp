@@ -1,18 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "engine/graphics/label.h"
 #include "engine/graphics/progress_timer.h"
 #include "engine/graphics/sprite.h"
-#include "game/contest/after_result.h"
+#include "game/dialogs/after_result.h"
 #include "game/dialogs/chest_room.h"
 #include "game/dialogs/daily_task.h"
 #include "game/dialogs/level_complete.h"
 #include "game/dialogs/level_fail.h"
 #include "game/dialogs/level_up.h"
-#include "game/screens/level_wise_unlock.h"
+#include "game/progress/level_wise_unlock.h"
+#include "game/progress/owed_rewards.h"
 #include "game/shell/currency.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
@@ -179,7 +181,9 @@ TEST_F(ResultTest, NoThanksClosesAfterCollect) {
     EXPECT_EQ(room_->handovers, 1);
 }
 
-TEST_F(ResultTest, AResultTornDownBeforeItsCreditsLandPaysThemOnce) {
+// Before COLLECT nothing is claimed, so a result left then pays nothing; once COLLECT is tapped
+// its boxes are paid exactly once, however the result goes.
+TEST_F(ResultTest, AResultTornDownPaysWhatCollectClaimedOnceAndNothingBeforeIt) {
     struct Case {
         const char* how;
         bool win;
@@ -190,6 +194,7 @@ TEST_F(ResultTest, AResultTornDownBeforeItsCreditsLandPaysThemOnce) {
     const Case cases[] = {
         {"win removed before COLLECT (quit-match Yes)", true, -1, 3.0, false},
         {"win ended with the process before COLLECT", true, -1, 8.5, true},
+        {"win ended with the process during its flights", true, 8.0, 0.3, true},
         {"win removed between the diamond and key landings", true, 8.0, 0.9, false},
         {"loss removed before COLLECT", false, -1, 2.0, false},
         {"loss ended with the process while its flight flies", false, 4.6, 0.3, true},
@@ -214,13 +219,17 @@ TEST_F(ResultTest, AResultTornDownBeforeItsCreditsLandPaysThemOnce) {
             result.reset();
             run(2.0);
         }
-        EXPECT_EQ(GetDiamond(), c.win ? 100 : 25) << c.how;
-        EXPECT_EQ(GetKey(), c.win ? 1 : 0) << c.how;
+        const bool claimed = c.collect_after >= 0;
+        EXPECT_EQ(GetDiamond(), claimed ? (c.win ? 100 : 25) : 0) << c.how;
+        EXPECT_EQ(GetKey(), claimed && c.win ? 1 : 0) << c.how;
+        EXPECT_EQ(OwedDiamonds(c.win ? Reward::win_result : Reward::loss_result), 0) << c.how;
+        EXPECT_EQ(OwedKeys(Reward::win_result), 0) << c.how;
     }
 }
 
 TEST_F(ResultTest, WinWithTwoStoredKeysOpensTheChestRoomAboveIt) {
     for (int keys : {0, 1, 2, 4}) {
+        SCOPED_TRACE(keys);
         start();
         at_level(5, 2);
         setUDint("UDKey", keys);
@@ -229,9 +238,17 @@ TEST_F(ResultTest, WinWithTwoStoredKeysOpensTheChestRoomAboveIt) {
         run(1.1);
         EXPECT_EQ(GetKey(), keys + 1);
         ChestRoom* chest = chest_room<ChestRoom>();
-        EXPECT_EQ(chest != nullptr, keys + 1 >= 3) << keys;
+        EXPECT_EQ(chest != nullptr, keys + 1 >= 3);
         if (chest) {
-            EXPECT_EQ(chest->local_z(), 100);
+            // On the room beside the win result, at the same z and added after it: drawn above.
+            EXPECT_EQ(chest->parent(), room_.get());
+            EXPECT_EQ(chest->local_z(), win->local_z());
+            const auto& children = room_->children();
+            const auto at = [&](const eng::Node* n) {
+                return std::find_if(children.begin(), children.end(), [n](const auto& c) { return c.get() == n; }) -
+                       children.begin();
+            };
+            EXPECT_GT(at(chest), at(win.get()));
             EXPECT_EQ(chest->KeyCount(), 3);
         }
     }
@@ -290,14 +307,18 @@ TEST_F(ResultTest, LevelUpShowsTheOldThenTheNewLevelAndLeaves) {
     EXPECT_EQ(popup->OldLevelLabel()->text(), "1");
     EXPECT_EQ(popup->NewLevelLabel()->text(), "2");
     EXPECT_FALSE(popup->NewLevelLabel()->visible());
-    run(1.3);
+    run(0.95);
+    EXPECT_FALSE(popup->NewLevelLabel()->visible()) << "the new level stamps in at 1.0 s";
+    run(0.35);  // 1.3 s
     EXPECT_TRUE(popup->NewLevelLabel()->visible());
     EXPECT_FLOAT_EQ(popup->NewLevelLabel()->scale(), 1.0f);
     EXPECT_FLOAT_EQ(popup->OldLevelLabel()->scale(), 0.0f);
     eng::NodeRef<LevelUp> ref(popup);
     popup.reset();
-    run(2.0);
-    EXPECT_TRUE(ref.expired());
+    run(1.85);  // 3.15 s
+    EXPECT_FALSE(ref.expired()) << "still there just before 3.2 s";
+    run(0.1);
+    EXPECT_TRUE(ref.expired()) << "gone just after 3.2 s";
 }
 
 // ---- chest room ----
@@ -326,23 +347,56 @@ protected:
     }
 };
 
+// Three keys open three chests, each paying the amount it shows; a tap on a chest being
+// opened costs nothing; after the third tap the hint and the key slots go at 0.5 s, the video
+// button comes at 0.5 s and "No Thanks" at 3.2 s.
 TEST_F(ChestRoomTest, ThreeStoredKeysOpenThreeChests) {
     auto room = open_chests(3);
     EXPECT_EQ(DailyTask::Count(WinChestRoom), 1);
     EXPECT_EQ(room->KeyCount(), 3);
     for (int j = 0; j < 3; ++j) EXPECT_TRUE(room->KeySprite(j)->visible());
-    int paid = 0;
-    for (int i = 0; i < 3; ++i) paid += open_next(*room);
+    auto shown_amount = [&](int c) {
+        for (const auto& child : room->Box(c)->children())
+            if (child->describe() == "LC_GiftDiamond.png" && child->visible())
+                for (const auto& l : child->children())
+                    if (auto* label = dynamic_cast<const eng::Label*>(l.get())) return std::stoi(label->text());
+        return -1;
+    };
+    tap_node(*room->Box(0));
+    run(0.8);  // past the 0.5 s touch lock, the chest still opening
+    EXPECT_EQ(room->KeyCount(), 2);
+    EXPECT_EQ(GetKey(), 2);
+    tap_node(*room->Box(0));
+    run(1.4);
+    EXPECT_EQ(room->KeyCount(), 2) << "a chest being opened costs no key";
+    EXPECT_EQ(GetKey(), 2);
+    EXPECT_TRUE(room->Opened(0));
+    tap_node(*room->Box(1));
+    run(2.2);
+    tap_node(*room->Box(2));
+    run(0.45);
     EXPECT_EQ(GetKey(), 0);
-    EXPECT_EQ(GetDiamond(), paid);
-    EXPECT_GE(paid, 15);
-    EXPECT_LE(paid, 60);
+    EXPECT_TRUE(room->TapToOpenLabel()->visible());
+    EXPECT_FALSE(room->VideoButton()->visible());
+    run(0.1);  // 0.55 s after the third tap
     EXPECT_FALSE(room->TapToOpenLabel()->visible());
+    for (int j = 0; j < 3; ++j) EXPECT_FALSE(room->KeySprite(j)->visible());
     EXPECT_TRUE(room->VideoButton()->visible());
+    EXPECT_FALSE(room->NoThanksLabel()->visible());
     tap_node(*room->Box(5));
-    run(1.5);
+    run(2.6);  // 3.15 s
     EXPECT_FALSE(room->Opened(5)) << "no key, no chest";
-    EXPECT_TRUE(room->NoThanksLabel()->visible()) << "3.2 s after the keys ran out";
+    EXPECT_FALSE(room->NoThanksLabel()->visible());
+    run(0.1);  // 3.25 s
+    EXPECT_TRUE(room->NoThanksLabel()->visible());
+    int paid = 0;
+    for (int c = 0; c < 3; ++c) {
+        const int amount = shown_amount(c);
+        EXPECT_GE(amount, 5) << c;
+        EXPECT_LE(amount, 20) << c;
+        paid += amount;
+    }
+    EXPECT_EQ(GetDiamond(), paid) << "each chest pays what it shows";
 }
 
 TEST_F(ChestRoomTest, StoredKeysAboveThreeStayStored) {
@@ -353,7 +407,7 @@ TEST_F(ChestRoomTest, StoredKeysAboveThreeStayStored) {
     EXPECT_EQ(room->KeyCount(), 0);
 }
 
-TEST_F(ChestRoomTest, TwoKeysThenVideosOpenAllNineAndUnspentVideoKeysAreKept) {
+TEST_F(ChestRoomTest, TwoKeysThenVideosOpenAllNineAndUnspentVideoKeysAreGone) {
     auto room = open_chests(2);
     EXPECT_EQ(room->KeyCount(), 2);
     EXPECT_FALSE(room->KeySprite(2)->visible());
@@ -380,7 +434,7 @@ TEST_F(ChestRoomTest, TwoKeysThenVideosOpenAllNineAndUnspentVideoKeysAreKept) {
     room.reset();
     run(0.5);
     EXPECT_TRUE(ref.expired());
-    EXPECT_EQ(GetKey(), 2) << "the unspent video keys are stored as the room closes";
+    EXPECT_EQ(GetKey(), 0) << "the unspent video keys are the room's own and go with it";
     EXPECT_EQ(GetDiamond(), paid);
     EXPECT_EQ(DailyTask::Count(EarnGems), paid);
 }

@@ -47,19 +47,30 @@ protected:
         engine().frame();
         return popup.get();
     }
-    // Seeds the shared twister so that the next spin from rotation 0 lands in [lo, hi].
-    void steer_landing(int lo, int hi) {
+    // Seeds the shared twister so that the next spin, turning by a drawn angle of 30000..30360
+    // degrees from the wheel's present rotation, stops well inside [lo, hi].
+    void steer_landing(const SpinPopup* p, int lo, int hi) {
+        const double from = p->Wheel()->rotation();
         for (std::uint32_t seed = 1; seed < 100000; ++seed) {
             std::mt19937 t(seed);
-            const int a = static_cast<int>(eng::uniform_int(t, 30000, 30360));
-            const float r = (0.0f + static_cast<float>(0.85 * a)) + static_cast<float>(0.15 * a);
-            const int b = static_cast<int>(r) % 360;
-            if (b >= lo && b <= hi) {
+            const int b = static_cast<int>(from + static_cast<double>(eng::uniform_int(t, 30000, 30360))) % 360;
+            if (b >= lo + 3 && b <= hi - 3) {
                 engine().services().random->seed_twister(seed);
                 return;
             }
         }
         FAIL() << "no seed lands in " << lo << ".." << hi;
+    }
+    // What the wheel's stopping place pays: diamonds, or -1 for the "+1 spin".
+    [[nodiscard]] static int landing_pays(const SpinPopup* p) {
+        const int b = static_cast<int>(p->Wheel()->rotation()) % 360;
+        struct Range {
+            int lo, hi, pays;
+        };
+        for (const Range& r : {Range{0, 44, 0}, Range{45, 59, 5}, Range{60, 89, 2}, Range{90, 135, -1}, Range{136, 179, 5},
+                               Range{180, 225, 0}, Range{226, 269, 10}, Range{270, 316, -1}, Range{317, 359, 100}})
+            if (b >= r.lo && b <= r.hi) return r.pays;
+        return -2;
     }
     void spin_by_button(SpinPopup* p) {
         run(0.7);  // the buttons have popped in
@@ -75,21 +86,49 @@ TEST_F(SpinPopupTest, TheDaysFreeSpinPaysItsLandingOnceAndThenTheVideoIsOffered)
     EXPECT_EQ(getUDint("LastDate"), 5);
     EXPECT_TRUE(p->SpinButton()->visible());
     EXPECT_FALSE(p->VideoButton()->visible());
-    steer_landing(317, 359);  // 100 diamonds
+    steer_landing(p, 317, 359);
     const int before = getUDint("UDDiamond");
     spin_by_button(p);
-    run(5.0);
+    run(0.25);
+    EXPECT_FALSE(p->SpinButton()->visible()) << "the spin has started";
+    run(9.85);  // 0.1 s before the turn's end
     EXPECT_TRUE(p->Spinning());
     EXPECT_EQ(getUDint("UDDiamond"), before);
-    run(5.5);
+    EXPECT_FALSE(p->VideoButton()->visible());
+    run(0.2);
     EXPECT_FALSE(p->Spinning());
+    const float turned = p->Wheel()->rotation();
+    EXPECT_GE(turned, 30000.0f);
+    EXPECT_LE(turned, 30361.0f);
+    ASSERT_EQ(landing_pays(p), 100) << "the wheel stands at " << turned;
     EXPECT_EQ(getUDint("UDDiamond"), before + 100);
-    EXPECT_EQ(SpinPopup::RewardFor(p->SpinAngle()).diamonds, 100);
-    EXPECT_EQ(static_cast<int>(p->Wheel()->rotation()) % 360, p->SpinAngle()) << "paid by where the wheel stands";
     EXPECT_TRUE(p->VideoButton()->visible());
     EXPECT_FALSE(p->SpinButton()->visible());
     run(3.0);
     EXPECT_EQ(getUDint("UDDiamond"), before + 100) << "paid once";
+}
+
+// A second spin turns on from where the first stopped, and pays by that place: the wheel's
+// rotation is never reduced.
+TEST_F(SpinPopupTest, ASecondSpinTurnsOnFromTheFirstsStopAndPaysWhereItStands) {
+    SpinPopup* p = open();
+    steer_landing(p, 90, 135);  // "+1 spin"
+    spin_by_button(p);
+    run(10.5);
+    const float first = p->Wheel()->rotation();
+    ASSERT_EQ(landing_pays(p), -1);
+    EXPECT_TRUE(p->SpinButton()->visible()) << "a free spin owed";
+    run(2.0);  // the 12 s touch lock is over
+    steer_landing(p, 226, 269);
+    const int before = getUDint("UDDiamond");
+    tap_node(*p->SpinButton());
+    run(10.5);
+    const float second = p->Wheel()->rotation();
+    EXPECT_GE(second - first, 30000.0f);
+    EXPECT_LE(second - first, 30361.0f);
+    ASSERT_EQ(landing_pays(p), 10) << "the wheel stands at " << second;
+    EXPECT_EQ(getUDint("UDDiamond"), before + 10);
+    EXPECT_TRUE(p->VideoButton()->visible());
 }
 
 TEST_F(SpinPopupTest, DayRuleSameDayNextDayAndTheSameDayAMonthLater) {
@@ -110,18 +149,20 @@ TEST_F(SpinPopupTest, DayRuleSameDayNextDayAndTheSameDayAMonthLater) {
 
 TEST_F(SpinPopupTest, PlusOneSpinOwesAFreeSpinAcrossAReopening) {
     SpinPopup* p = open();
-    steer_landing(90, 135);
+    steer_landing(p, 90, 135);
     spin_by_button(p);
     run(10.5);
+    ASSERT_EQ(landing_pays(p), -1);
     EXPECT_TRUE(getUDbool("setfreespin"));
     EXPECT_TRUE(p->SpinButton()->visible());
     EXPECT_FALSE(p->VideoButton()->visible());
     p->remove_from_parent();
     p = open();
     EXPECT_TRUE(p->SpinButton()->visible());
-    steer_landing(0, 44);
     spin_by_button(p);
-    EXPECT_FALSE(getUDbool("setfreespin")) << "a spin-button tap clears the owed spin";
+    EXPECT_TRUE(getUDbool("setfreespin")) << "spent as the spin starts, 0.2 s after the tap";
+    run(0.25);
+    EXPECT_FALSE(getUDbool("setfreespin")) << "the spin started clears the owed spin";
 }
 
 TEST_F(SpinPopupTest, AVideoTapSpinsOnceWhetherOrNotTheVideoPays) {
@@ -129,20 +170,45 @@ TEST_F(SpinPopupTest, AVideoTapSpinsOnceWhetherOrNotTheVideoPays) {
     SpinPopup* p = open();
     host_->clear_calls();
     run(0.7);
-    steer_landing(226, 269);
+    steer_landing(p, 226, 269);
     const int before = getUDint("UDDiamond");
     tap_node(*p->VideoButton());
-    run(0.3);
+    run(0.15);
+    EXPECT_FALSE(p->Spinning()) << "the request goes out 0.2 s after the tap";
+    EXPECT_EQ(calls("ShowRewardAd"), 0);
+    run(0.15);
     EXPECT_EQ(calls("ShowRewardAd"), 1);
-    EXPECT_TRUE(p->Spinning());
-    EXPECT_FALSE(getUDbool("rewardAdSpin"));
+    EXPECT_TRUE(p->Spinning()) << "unpaid, the wheel spins all the same";
+    EXPECT_FALSE(p->VideoButton()->visible());
     run(10.5);
+    ASSERT_EQ(landing_pays(p), 10);
     EXPECT_EQ(getUDint("UDDiamond"), before + 10);
+}
+
+// A reward the host reported for an earlier request is granted by the next video tap on the
+// frame after it, and that tap's own request leaves one more spin for the tap after.
+TEST_F(SpinPopupTest, AStaleRewardSpinsOnTheFrameAfterTheTapAndTheNextTapSpinsAtOnce) {
+    open()->remove_from_parent();
+    SpinPopup* p = open();
+    run(0.7);
+    steer_landing(p, 0, 44);  // nothing, so the video button comes back
+    app_->on_reward_purchased("rewardAdSpin");
+    run(0.1);
+    EXPECT_FALSE(p->Spinning()) << "nothing polls the key before a video tap";
+    tap_node(*p->VideoButton());
+    engine().frame();
+    EXPECT_TRUE(p->Spinning()) << "granted on the first frame after the tap";
+    run(12.5);  // the spin and the touch lock are over
+    ASSERT_FALSE(p->Spinning());
+    ASSERT_TRUE(p->VideoButton()->visible());
+    tap_node(*p->VideoButton());
+    engine().frame();
+    EXPECT_TRUE(p->Spinning()) << "the earlier tap's own request has already granted this one";
 }
 
 TEST_F(SpinPopupTest, ASpinTornDownMidTurnIsPaidOnceFromItsLanding) {
     SpinPopup* p = open();
-    steer_landing(317, 359);
+    steer_landing(p, 317, 359);
     const int before = getUDint("UDDiamond");
     spin_by_button(p);
     run(4.0);
@@ -157,11 +223,19 @@ TEST_F(SpinPopupTest, NoThanksClosesAndTapsOnTheWheelReachNothing) {
     SpinPopup* p = open();
     const eng::NodeRef<SpinPopup> ref(p);
     tap_node(*p->Wheel());
-    run(3.5);
-    EXPECT_FALSE(p->Spinning());
+    run(3.0);  // "No Thanks" pops in only at 3.1 s
+    EXPECT_EQ(p->NoThanks()->scale(), 0.0f);
     tap_node(*p->NoThanks());
-    run(0.5);
-    EXPECT_TRUE(ref.expired());
+    run(0.3);
+    EXPECT_FALSE(ref.expired()) << "a tap before it is in does nothing";
+    EXPECT_FALSE(p->Spinning());
+    run(0.2);  // 3.5 s
+    EXPECT_FLOAT_EQ(p->NoThanks()->scale(), 1.0f);
+    tap_node(*p->NoThanks());
+    run(0.15);
+    EXPECT_FALSE(ref.expired());
+    run(0.1);
+    EXPECT_TRUE(ref.expired()) << "removed 0.2 s after the tap";
 }
 
 }  // namespace

@@ -59,15 +59,20 @@ TEST_F(LookPicture, ShareWritesTheFirstPictureAtTheDesignSizeWithoutTheButtons) 
     ASSERT_TRUE(picture);
     ASSERT_EQ(picture->width(), 640);
     ASSERT_EQ(picture->height(), 1136);
-    // The background reaches the top and bottom rows (inside its outline): no strips.
+    // The background reaches the top and bottom rows (inside its outline): no strips. The
+    // picture shows the room's backdrop as it lies on the design, centred.
+    const auto backdrop = eng::decode_image(std::filesystem::path(TEST_BINARY_DIR) / "assets" / r.RoomBg->describe());
+    ASSERT_TRUE(backdrop);
+    const int dx = (backdrop->width() - 640) / 2, dy = (backdrop->height() - 1136) / 2;
+    auto backdrop_at = [&](int x, int y) { return backdrop->pixel(x + dx, y + dy); };
     const eng::Color4 background = picture->pixel(320, 568 - 500);
     EXPECT_GT(background.r + background.g + background.b, 60);
-    for (int y : {8, 1127}) EXPECT_TRUE(near(picture->pixel(10, y), background)) << "row " << y;
+    for (int y : {8, 1127}) EXPECT_TRUE(near(picture->pixel(10, y), backdrop_at(10, y))) << "row " << y;
     // Where the middle button and the winner badge stand (in the room's own points), the
     // background shows.
     for (eng::Vec2 at : {r.MiddleButton->position() + eng::Vec2{40, 12}, r.WinnerButton->position() + eng::Vec2{110, 0}}) {
         const int x = static_cast<int>(at.x), y = 1136 - static_cast<int>(at.y);
-        EXPECT_TRUE(near(picture->pixel(x, y), background)) << x << "," << y;
+        EXPECT_TRUE(near(picture->pixel(x, y), backdrop_at(x, y))) << x << "," << y;
     }
     EXPECT_TRUE(r.ShareButton->visible() && r.WinnerButton->visible()) << "shown again";
 }

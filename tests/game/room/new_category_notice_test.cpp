@@ -38,16 +38,28 @@ TEST_F(NewCategoryNotice, EachCategoryIsQueuedOncePerKeyForm) {
         int theme, level;
         const char* announced;
     };
+    // Each opening is visited at the level just before it as well: nothing is announced there.
     const Row rows[] = {
-        {1, 1, "-"},                  // all six closed at level 1
-        {1, 3, "C_M_M_Blush.png"},    // Indian Blush, shared id 14
-        {1, 3, "-"},                  // re-entry queues nothing
-        {2, 3, "C_M_M_Blush.png"},    // casual Blush: its own keys
-        {3, 3, "C_M_M_Blush.png"},    // glam Blush, shared id 13
-        {4, 3, "-"},                  // beach Blush is id 13 as well
-        {4, 16, "C_M_M_EyeLash.png"},  // beach Purse (id 2) and EyeLash (17): the last one shows
-        {5, 16, "C_M_M_EyeLash.png"},  // western: Purse is id 2 as well, but EyeLash is id 18
-        {4, 41, "C_M_M_Necklace.png"},  // beach: Necklace (15) last to open; Earring is id 14, taken
+        {1, 1, "-"},                    // all six closed at level 1
+        {1, 2, "-"},                    // Blush (2) opens only a level later
+        {1, 3, "C_M_M_Blush.png"},      // Indian Blush, shared id 14
+        {1, 3, "-"},                    // re-entry queues nothing
+        {2, 2, "-"},
+        {2, 3, "C_M_M_Blush.png"},      // casual Blush: its own keys
+        {3, 3, "C_M_M_Blush.png"},      // glam Blush, shared id 13
+        {4, 3, "-"},                    // beach Blush is id 13 as well
+        {4, 4, "-"},                    // EyeLash (4) opens at 5
+        {4, 5, "C_M_M_EyeLash.png"},    // beach EyeLash, id 17
+        {4, 15, "-"},
+        {4, 16, "C_D_M_Purse.png"},     // beach Purse, id 2
+        {5, 16, "C_M_M_EyeLash.png"},   // western: Purse is id 2 as well, but EyeLash is id 18
+        {4, 31, "-"},
+        {4, 32, "C_M_M_Necklace.png"},  // beach Necklace, id 15
+        {4, 40, "-"},
+        {4, 41, "-"},                   // beach Earring is id 14, taken by the Indian Blush
+        {1, 41, "C_M_M_Necklace.png"},  // Indian: Purse (3) and Necklace (16) new; Earring is id 15, taken
+        {4, 50, "-"},
+        {4, 51, "C_D_M_Shoes.png"},     // beach Shoes, id 4
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "theme " << row.theme << " level " << row.level);

@@ -4,6 +4,7 @@
 
 #include "engine/graphics/label.h"
 #include "engine/services/local_clock.h"
+#include "engine/services/memory_store.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/scroll_view.h"
 #include "game/shell/store.h"
@@ -173,31 +174,47 @@ TEST_F(RoomPanels, CategoryPressesSwitchStripsAndLockedOnesShowTheirLevel) {
     EXPECT_EQ(r->SelectedCategoryId, 12) << "only an ended touch acts";
 }
 
+// Every room at both sides of every opening: a dress category opens at its level (Purse 16,
+// Shoes 51), a makeup one a level after its own (Blush 2, Necklace 31, Earring 40, EyeLash 4:
+// open from 3, 32, 41, 5). The stored flag and the side-panel thumb say the same.
 TEST_F(RoomPanels, LevelLocksOpenAtTheirLevels) {
-    struct Row {
-        int level;
-        bool purse, shoes, blush, necklace, earring, eyelash;
+    struct Lock {
+        const char* name;
+        int first_open_level;
     };
-    for (const Row& row : {Row{1, false, false, false, false, false, false}, Row{3, false, false, true, false, false, false},
-                           Row{5, false, false, true, false, false, true}, Row{16, true, false, true, false, false, true},
-                           Row{41, true, false, true, true, true, true}, Row{51, true, true, true, true, true, true}}) {
-        SCOPED_TRACE(row.level);
-        WhichLevel = row.level;
-        enter(3);  // glam: Purse 3, Shoes 6, Blush 13, Necklace 15, Earring 14, EyeLash 17
-        ThemeRoom* r = room();
-        EXPECT_EQ(r->isMainPanelUnlocked(3), row.purse);
-        EXPECT_EQ(r->isMainPanelUnlocked(6), row.shoes);
-        EXPECT_EQ(r->isMainPanelUnlocked(13), row.blush);
-        EXPECT_EQ(r->isMainPanelUnlocked(15), row.necklace);
-        EXPECT_EQ(r->isMainPanelUnlocked(14), row.earring);
-        EXPECT_EQ(r->isMainPanelUnlocked(17), row.eyelash);
-        EXPECT_TRUE(r->isMainPanelUnlocked(0));
-        EXPECT_TRUE(r->isMainPanelUnlocked(49));
-        EXPECT_EQ(r->SidePanelThumbs[3]->normal_file(), row.purse ? "MainThumb.png" : "MainThumbLock.png");
-        run(2.5);
+    const Lock locks[6] = {{"Purse", 16}, {"Shoes", 51}, {"Blush", 3}, {"Necklace", 32}, {"Earring", 41}, {"EyeLash", 5}};
+    struct Room {
+        int theme;
+        int ids[6];  // Purse, Shoes, Blush, Necklace, Earring, EyeLash
+    };
+    const Room rooms[] = {{1, {3, 5, 14, 16, 15, 18}}, {2, {3, 5, 13, 15, 14, 17}}, {3, {3, 6, 13, 15, 14, 17}},
+                          {4, {2, 4, 13, 15, 14, 17}}, {5, {2, 5, 14, 16, 15, 18}}};
+    launch();
+    for (const Room& rm : rooms) {
+        for (int level : {2, 3, 4, 5, 15, 16, 31, 32, 40, 41, 50, 51}) {
+            SCOPED_TRACE(testing::Message() << "theme " << rm.theme << " level " << level);
+            WhichLevel = level;
+            enter(rm.theme);
+            ThemeRoom* r = room();
+            for (int k = 0; k < 6; ++k) {
+                const int id = rm.ids[k];
+                SCOPED_TRACE(locks[k].name);
+                const bool open = level >= locks[k].first_open_level;
+                const std::string key = rm.theme == 2 ? StoreKey("Is2MainPanel%dUnlocked", id) : StoreKey("IsMainPanel%dUnlocked", id);
+                EXPECT_EQ(getUDbool(key), open) << key;
+                const auto& thumbs = id >= 10 ? r->makeup_SidePanelThumbs : r->SidePanelThumbs;
+                EXPECT_EQ(thumbs[static_cast<std::size_t>(id >= 10 ? id - 10 : id)]->normal_file(),
+                          open ? "MainThumb.png" : "MainThumbLock.png");
+            }
+            const std::string other = rm.theme == 2 ? "Is2MainPanel0Unlocked" : "IsMainPanel49Unlocked";
+            EXPECT_TRUE(getUDbool(other));
+        }
     }
     // The casual room keeps its own, theme-scoped keys: at level 20 Purse, Blush and EyeLash
     // open there at once and EyeLash (17) is the one left to announce.
+    end_process();
+    store_ = std::make_shared<eng::MemoryStore>();
+    launch();
     WhichLevel = 20;
     enter(2);
     EXPECT_TRUE(getUDbool("Is2MainPanel3Unlocked"));

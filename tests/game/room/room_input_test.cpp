@@ -5,6 +5,7 @@
 
 #include "engine/core/actions.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/scroll_view.h"
 #include "game/shell/globals.h"
 #include "room_fixture.h"
 
@@ -50,18 +51,28 @@ TEST_F(RoomInput, ViewButtonsSwitchSidesInEveryRoom) {
     EXPECT_EQ(room::FindTheme(1)->makeup_zoom, eng::Vec2(100, -800));
 }
 
+// Each side remembers its own selection across switches, every step a tap.
 TEST_F(RoomInput, TheSwitchSelectsTheCategoryThatSideHadSelected) {
     ThemeRoom& r = ready(3);
-    r.makeup_SidePanelThumbs[0]->set_name("OFF");
-    r.makeup_SidePanelThumbs[2]->set_name("ON");
-    r.SidePanelThumbs[0]->set_name("OFF");
-    r.SidePanelThumbs[1]->set_name("ON");
+    tap_node(*r.SidePanelThumbs[1]);
+    run(0.1);
+    ASSERT_EQ(r.SelectedCategoryId, 1);
     tap_node(*r.MakeupButton);
     run(0.6);
-    EXPECT_EQ(r.SelectedCategoryId, 12);
+    EXPECT_EQ(r.SelectedCategoryId, 10) << "the makeup side's first category, as built";
+    tap_node(*r.makeup_SidePanelThumbs[2]);
+    run(0.1);
+    ASSERT_EQ(r.SelectedCategoryId, 12);
     tap_node(*r.DressButton);
     run(0.6);
     EXPECT_EQ(r.SelectedCategoryId, 1);
+    EXPECT_EQ(r.SidePanelThumbs[1]->name(), "ON");
+    EXPECT_TRUE(r.ItemStrips[1]->visible());
+    tap_node(*r.MakeupButton);
+    run(0.6);
+    EXPECT_EQ(r.SelectedCategoryId, 12);
+    EXPECT_EQ(r.makeup_SidePanelThumbs[2]->name(), "ON");
+    EXPECT_TRUE(r.makeup_ItemStrips[2]->visible());
 }
 
 TEST_F(RoomInput, AHeldRoomTakesNoTapAndACancelledTouchActsAsAnEndedOne) {

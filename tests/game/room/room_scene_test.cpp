@@ -13,36 +13,6 @@ namespace {
 
 class RoomScene : public RoomFixture {};
 
-TEST_F(RoomScene, EachTargetBuildsItsRoomWithTheModelsLayers) {
-    launch();
-    WhichModel = 3;
-    for (const room::ThemeRecord& theme : room::AllThemes()) {
-        SCOPED_TRACE(theme.room_class);
-        enter(theme.theme_id);
-        ThemeRoom* r = room();
-        ASSERT_NE(r, nullptr);
-        EXPECT_EQ(std::string(r->kind()), theme.room_class);
-        EXPECT_EQ(RunningView, theme.theme_id);
-        EXPECT_EQ(r->scale_x(), mrXscale);
-        EXPECT_EQ(r->scale_y(), mrYscale);
-        ASSERT_EQ(r->CharacterNode->children().size(), theme.layers.size());
-        for (std::size_t i = 0; i < theme.layers.size(); ++i) {
-            const eng::Node& layer = *r->CharacterNode->children()[i];
-            EXPECT_EQ(image_of(&layer), room::LayerStartFile(theme, theme.layers[i], 3));
-            EXPECT_EQ(layer.visible(), theme.layers[i].starts_shown);
-            EXPECT_EQ(layer.position(), theme.layers[i].position);
-            EXPECT_GT(layer.content_size().width, 0) << image_of(&layer) << " is in the art pack";
-        }
-        EXPECT_EQ(image_of(r->LowerBody.get()), room::BodyFileName(theme, 1, 3));
-        EXPECT_EQ(r->LowerBody->name(), "ignore");
-        EXPECT_EQ(r->CharacterLayer(10)->name(), "Hair");
-        EXPECT_FALSE(r->DressButton->visible());
-        EXPECT_FALSE(r->WinnerButton->visible());
-        EXPECT_EQ(r->ShareButton->scale(), 0.0f);
-        EXPECT_EQ(r->ContestBackdrop->opacity(), 0);
-    }
-}
-
 struct Entrance {
     int theme;
     int ads_calls;

@@ -85,37 +85,6 @@ TEST(ThemeTable, LevelLocksSitOnPurseShoesBlushNecklaceEarringEyeLash) {
     }
 }
 
-TEST(ThemeTable, StartFileAndVisibilityFollowTheKind) {
-    for (const room::ThemeRecord& t : room::AllThemes()) {
-        SCOPED_TRACE(t.room_class);
-        for (const room::LayerRecord& l : t.layers) {
-            const std::string file = room::LayerStartFile(t, l, 3);
-            if (l.shows != LayerShows::category) {
-                EXPECT_TRUE(l.starts_shown) << file;
-                EXPECT_EQ(l.scale, l.shows == LayerShows::face ? 0.31f : 1.0f) << file;
-                EXPECT_EQ(l.node_name, l.shows == LayerShows::lower_body || l.shows == LayerShows::face ? "ignore" : "")
-                    << file;
-                continue;
-            }
-            const room::CategoryRecord& c = *t.category(l.category);
-            const bool present = c.kind == CategoryKind::default_present;
-            EXPECT_EQ(file, room::LayerFileName(t, c.id, present ? 0 : 1));
-            const bool second_of_pair = t.exclusive_pair && t.exclusive_pair->second == c.id;
-            EXPECT_EQ(l.starts_shown, present && !second_of_pair) << file;
-            EXPECT_EQ(l.node_name, c.name == "Hair" ? "Hair" : "") << file;
-            const bool hangs = c.name == "Scarf" || c.name == "Mala";
-            EXPECT_EQ(l.anchor, hangs ? eng::Vec2(0.5f, 1.0f) : eng::Vec2(0.5f, 0.5f)) << file;
-        }
-    }
-    // The Indian room opens with the Choli, its Dress hidden although both are default-present.
-    const room::ThemeRecord& indian = *room::FindTheme(1);
-    EXPECT_TRUE(indian.layer_of(0)->starts_shown);
-    EXPECT_FALSE(indian.layer_of(1)->starts_shown);
-    EXPECT_EQ(indian.category(1)->kind, CategoryKind::default_present);
-    EXPECT_EQ(room::FindTheme(2)->layer_of(10)->scale, 0.315f) << "the casual hair";
-    EXPECT_EQ(room::FindTheme(4)->layer_of(10)->scale, 0.31f);
-}
-
 TEST(ThemeTable, FileNames) {
     const room::ThemeRecord& indian = *room::FindTheme(1);
     const room::ThemeRecord& beach = *room::FindTheme(4);

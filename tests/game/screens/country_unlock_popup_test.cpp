@@ -20,6 +20,7 @@ class CountryUnlockPopupTest : public HubScreensTest {
 protected:
     CountryUnlockPopup* arrive(int country) {
         launch();
+        setUDint("UDUnlockLevel", getCountryBunch(country - 1) + 1);  // the country's first level
         setUDint("RunningCountry", country);
         setUDbool("NewCountryUnlock", true);
         launch();  // the country as launch loads it
@@ -104,6 +105,7 @@ TEST_F(CountryUnlockPopupTest, AnEarlyExitStillPaysTheRewardOnce) {
 // owed pays nothing.
 TEST_F(CountryUnlockPopupTest, TheRewardIsOwedUntilItIsCredited) {
     launch();
+    setUDint("UDUnlockLevel", 4);
     setUDint("RunningCountry", 2);
     setUDbool("NewCountryUnlock", true);
     to_hub();

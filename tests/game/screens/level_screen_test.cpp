@@ -5,7 +5,7 @@
 #include "engine/graphics/skeleton.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/level_unlock_item_info.h"
-#include "game/screens/level_wise_unlock.h"
+#include "game/progress/level_wise_unlock.h"
 #include "game/shell/globals.h"
 #include "tests/game/screens/hub_screens_fixture.h"
 
@@ -158,9 +158,17 @@ TEST_F(LevelScreenTest, ABuildingTapShowsItsCountryAndLeavesTheRunningCountrysTa
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->local_z(), 100);
         EXPECT_EQ(texts(*info->Panel()), row.shown);
-        EXPECT_EQ(std::count_if(info->Panel()->children().begin(), info->Panel()->children().end(),
-                                [](const auto& c) { return c->describe() == "ItemUnlockPopupBox.png"; }),
-                  static_cast<long>(row.boxes));
+        // The boxes side by side on y 356: the first at x 117, each next one 20 past the last.
+        std::vector<const eng::Node*> boxes;
+        for (const auto& c : info->Panel()->children())
+            if (c->describe() == "ItemUnlockPopupBox.png") boxes.push_back(c.get());
+        ASSERT_EQ(boxes.size(), static_cast<std::size_t>(row.boxes));
+        float box_x = 117;
+        for (const eng::Node* box : boxes) {
+            EXPECT_FLOAT_EQ(box->position().x, box_x);
+            EXPECT_FLOAT_EQ(box->position().y, 356);
+            box_x += box->content_size().width + 20;
+        }
         EXPECT_EQ(LevelWiseUnlockItemName, (std::vector<std::string>{"Diamond", "Blush"}));
         EXPECT_EQ(LevelWiseUnlockItemLevel, (std::vector<int>{2, 1}));
 

@@ -3,6 +3,7 @@
 #include "engine/widgets/button.h"
 #include "game/room/theme_room.h"
 #include "game/screens/model_selection.h"
+#include "game/screens/start_screen.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
 #include "tests/game/screens/hub_screens_fixture.h"
@@ -80,10 +81,37 @@ TEST_F(ModelSelectionTest, TheNextRoomDrawsTheChosenModel) {
     EXPECT_EQ(room->LowerBody->describe(), StoreKey("B_Body_%d_1.png", chosen));
 }
 
+// Taps on the hub's own buttons beneath the chooser (where no thumb or save button of the
+// chooser lies) open nothing on the hub and change no model.
 TEST_F(ModelSelectionTest, TapsOffTheThumbsAndSaveChangeNothing) {
     const int drawn = WhichModel;
     auto* chooser = open_chooser();
     ASSERT_NE(chooser, nullptr);
+    auto* hub = dynamic_cast<StartScreen*>(root());
+    ASSERT_NE(hub, nullptr);
+    auto inside = [](const eng::Node& n, eng::Vec2 world) {
+        const eng::Vec2 p = n.to_node_space(world);
+        return p.x >= 0 && p.y >= 0 && p.x <= n.content_size().width && p.y <= n.content_size().height;
+    };
+    int tapped = 0;
+    for (eng::Node* button : {static_cast<eng::Node*>(hub->PlayButton()), static_cast<eng::Node*>(hub->SettingButton()),
+                              static_cast<eng::Node*>(hub->DailyTaskButton()), static_cast<eng::Node*>(hub->ModelButton()),
+                              static_cast<eng::Node*>(hub->DiamondPanel()), static_cast<eng::Node*>(hub->ProfilePicture())}) {
+        ASSERT_NE(button, nullptr);
+        const eng::Size s = button->content_size();
+        const eng::Vec2 at = button->to_world_space({s.width / 2, s.height / 2});
+        bool on_chooser = inside(*chooser->SaveButton(), at);
+        for (int i = 0; i < ModelSelection::kModels; ++i) on_chooser = on_chooser || inside(*chooser->Thumb(i), at);
+        if (on_chooser) continue;
+        const std::size_t layers = hub->children().size();
+        engine().tap(at);
+        run(0.6);
+        EXPECT_EQ(hub->children().size(), layers) << "a hub button answered under the chooser";
+        EXPECT_EQ(int(WhichModel), drawn);
+        EXPECT_EQ(newest_child<ModelSelection>(root()), chooser);
+        ++tapped;
+    }
+    EXPECT_GE(tapped, 4);
     engine().tap({320, 700});  // on the body preview
     run(0.5);
     EXPECT_EQ(int(WhichModel), drawn);

@@ -11,6 +11,7 @@
 #include "game/dialogs/diamond_earn_popup.h"
 #include "game/dialogs/setting_popup.h"
 #include "game/dialogs/spin_popup.h"
+#include "game/progress/diamond_gain.h"
 #include "game/screens/country_unlock_popup.h"
 #include "game/screens/level_screen.h"
 #include "game/screens/model_selection.h"
@@ -128,6 +129,7 @@ TEST_F(StartScreenTest, EachButtonOpensItsScreenAfterItsDelay) {
         const char* name;
         eng::Sprite* (StartScreen::*button)() const;
         bool (*opened)(eng::Node*);
+        bool pulses = true;  // the tap pulse; the country icon only sounds
     };
     const std::vector<Row> rows = {
         {"Model", &StartScreen::ModelButton, [](eng::Node* r) { return newest_child<ModelSelection>(r) != nullptr; }},
@@ -141,15 +143,25 @@ TEST_F(StartScreenTest, EachButtonOpensItsScreenAfterItsDelay) {
              return offer && offer->Amount() == 400;
          }},
         {"Setting", &StartScreen::SettingButton, [](eng::Node* r) { return newest_child<SettingPopup>(r) != nullptr; }},
-        {"country", &StartScreen::CountryIcon, [](eng::Node* r) { return newest_child<LevelScreen>(r) != nullptr; }},
+        {"country", &StartScreen::CountryIcon, [](eng::Node* r) { return newest_child<LevelScreen>(r) != nullptr; },
+         false},
     };
     for (const Row& row : rows) {
         reenter();
         run(2.1);
         StartScreen* h = hub();
         ASSERT_NE(h, nullptr);
-        tap_node(*(h->*row.button)());
+        eng::Sprite* button = (h->*row.button)();
+        const float scale = button->scale_x();
+        audio_->clear();
+        tap_node(*button);
+        EXPECT_EQ(effects("tap_sound.mp3"), 1) << row.name << ": the tap sound at once";
         run(0.1);
+        if (row.pulses) {
+            EXPECT_GT(button->scale_x(), scale * 1.02f) << row.name << ": the tap pulse";
+        } else {
+            EXPECT_FLOAT_EQ(button->scale_x(), scale) << row.name << ": no pulse";
+        }
         EXPECT_FALSE(row.opened(root())) << row.name << ": not before 0.2 s";
         run(0.15);
         EXPECT_TRUE(row.opened(root())) << row.name;

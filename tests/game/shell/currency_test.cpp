@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/graphics/sprite.h"
 #include "game/dialogs/daily_task.h"
+#include "game/progress/diamond_gain.h"
 #include "game/shell/currency.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
@@ -20,9 +21,9 @@ class CountingStore final : public eng::KeyValueStore {
 public:
     explicit CountingStore(std::shared_ptr<eng::KeyValueStore> inner) : inner_(std::move(inner)) {}
     [[nodiscard]] std::optional<eng::StoreValue> get(std::string_view key) const override { return inner_->get(key); }
-    void set(std::string_view key, eng::StoreValue value) override {
+    void commit(std::span<const eng::StoreWrite> group) override {
         ++writes;
-        inner_->set(key, std::move(value));
+        inner_->commit(group);
     }
     [[nodiscard]] std::vector<std::pair<std::string, eng::StoreValue>> entries() const override {
         return inner_->entries();
@@ -63,13 +64,13 @@ TEST_F(CurrencyTest, BalanceTable) {
         int diamonds, keys, gems;  // stored before
         std::function<void()> change;
         int diamonds_after, keys_after, gems_after;
-        int writes;  // store writes of the change
+        int writes;  // store writes (commits) of the change; a gain's daily count is in its write
     };
     const std::vector<Row> rows = {
-        {"gain counts for EarnGems", 100, 0, 7, [] { IncDiamond(25, Reward::spin); }, 125, 0, 32, 2},
+        {"gain counts for EarnGems", 100, 0, 7, [] { IncDiamond(25, Reward::spin); }, 125, 0, 32, 1},
         {"no gain writes nothing", 100, 0, 7, [] { IncDiamond(0, Reward::spin); }, 100, 0, 7, 0},
         {"negative gain refused", 100, 0, 7, [] { IncDiamond(-50, Reward::spin); }, 100, 0, 7, 0},
-        {"gain stops at the top", INT_MAX - 10, 0, 0, [] { IncDiamond(25, Reward::spin); }, INT_MAX, 0, 25, 2},
+        {"gain stops at the top", INT_MAX - 10, 0, 0, [] { IncDiamond(25, Reward::spin); }, INT_MAX, 0, 25, 1},
         {"spend", 300, 0, 0, [] { DecDiamond(120); }, 180, 0, 0, 1},
         {"overspend leaves 0, written once", 300, 0, 0, [] { DecDiamond(900); }, 0, 0, 0, 1},
         {"spend of everything", 300, 0, 0, [] { DecDiamond(300); }, 0, 0, 0, 1},

@@ -20,29 +20,34 @@ namespace {
 
 using Writes = std::vector<std::pair<std::string, eng::StoreValue>>;
 
-// What a first launch writes, in order: the defaults, the flag last, then "SpinCTR".
+// What a first launch writes: the defaults and the flag in one commit (sorted by key), then
+// "SpinCTR".
 const Writes kFirstLaunch = {
-    {"UDDiamond", 2000},
-    {"UDUnlockLevel", 1},
-    {"UDPlayerAvtar", 1},
-    {"UDPlayerName", std::string("Player8862")},
+    {"IsInstallFirst", true},
+    {"ModelCTR", 0},
+    {"MusicVolume", 1.0f},
     {"PlayerAvtar", 1},
     {"RunningCountry", 1},
-    {"MusicVolume", 1.0f},
     {"SoundVolume", 1.0f},
-    {"ModelCTR", 0},
-    {"IsInstallFirst", true},
+    {"UDDiamond", 2000},
+    {"UDPlayerAvtar", 1},
+    {"UDPlayerName", std::string("Player8862")},
+    {"UDUnlockLevel", 1},
     {"SpinCTR", 0},
 };
 
 // The writes of the launch, up to its last one ("SpinCTR"); what the first scene writes after
-// that is the title screen's.
-Writes launch_writes(const RecordingStore& store) {
+// that is the title screen's. `commits`: how many commits they took.
+Writes launch_writes(const RecordingStore& store, int* commits = nullptr) {
     Writes out;
+    int last = 0, n = 0;
     for (const auto& w : store.writes()) {
         out.emplace_back(w.key, w.value);
+        if (w.commit != last) ++n;
+        last = w.commit;
         if (w.key == "SpinCTR") break;
     }
+    if (commits) *commits = n;
     return out;
 }
 
@@ -63,9 +68,11 @@ void PrintTo(const Loaded& l, std::ostream* os) {
 
 }  // namespace
 
-TEST_F(ShellTest, FirstLaunchWritesTheDefaultsLastTheFlagThenLoadsThem) {
+TEST_F(ShellTest, FirstLaunchWritesTheDefaultsWithTheFlagInOneWriteThenLoadsThem) {
     launch();
-    EXPECT_EQ(launch_writes(*store_), kFirstLaunch);
+    int commits = 0;
+    EXPECT_EQ(launch_writes(*store_, &commits), kFirstLaunch);
+    EXPECT_EQ(commits, 2) << "the install, then SpinCTR";
     EXPECT_EQ(Loaded::now(), (Loaded{1, 1, "Player8862", 1, 1.0f, 1.0f}));
     EXPECT_EQ(audio_->music_volume(), 1.0f);
     EXPECT_EQ(audio_->effects_volume(), 1.0f);
@@ -91,12 +98,12 @@ TEST_F(ShellTest, LaterLaunchLoadsTheStoreAndResetsOnlySpinCTR) {
     EXPECT_EQ(audio_->effects_volume(), 0.53f);
 }
 
-TEST_F(ShellTest, FirstInstallKilledBeforeItsFlagIsDoneAgainOnTheNextLaunch) {
+TEST_F(ShellTest, FirstInstallKilledBeforeItsWriteIsDoneAgainOnTheNextLaunch) {
     make_app();
-    store_->write_budget = 9;  // the process dies right before "IsInstallFirst"
+    store_->write_budget = 0;  // the process dies before the install's one write
     app_->on_load();
     app_->on_surface_created(1080, 2340);
-    EXPECT_FALSE(memory_->get_bool("IsInstallFirst"));
+    EXPECT_TRUE(memory_->entries().empty());
     end_process();
 
     launch();
@@ -105,7 +112,8 @@ TEST_F(ShellTest, FirstInstallKilledBeforeItsFlagIsDoneAgainOnTheNextLaunch) {
     EXPECT_EQ(PlayerName, "Player8862");
 }
 
-// Each value back to its first-install value; a negative balance to 0.
+// Each value back to its first-install value (the country to the one that holds the level); a
+// negative balance to 0.
 TEST_F(ShellTest, OutOfRangeStoredValuesAreRepairedAtLaunch) {
     struct Bad {
         const char* key;
@@ -115,8 +123,9 @@ TEST_F(ShellTest, OutOfRangeStoredValuesAreRepairedAtLaunch) {
     const Bad cases[] = {
         {"UDUnlockLevel", 0, 1},
         {"UDPlayerAvtar", 13, 1},
-        {"RunningCountry", 12, 1},
-        {"RunningCountry", -3, 1},
+        {"RunningCountry", 12, 2},
+        {"RunningCountry", -3, 2},
+        {"RunningCountry", std::string("two"), 2},
         {"MusicVolume", 1.5f, 1.0f},
         {"SoundVolume", -0.1f, 1.0f},
         {"SoundVolume", std::numeric_limits<float>::quiet_NaN(), 1.0f},
@@ -128,7 +137,8 @@ TEST_F(ShellTest, OutOfRangeStoredValuesAreRepairedAtLaunch) {
         SCOPED_TRACE(c.key);
         end_process();
         memory_->set_bool("IsInstallFirst", true);
-        for (const char* key : {"UDUnlockLevel", "UDPlayerAvtar", "RunningCountry"}) memory_->set_int(key, 5);
+        for (const char* key : {"UDUnlockLevel", "UDPlayerAvtar"}) memory_->set_int(key, 5);
+        memory_->set_int("RunningCountry", 2);  // level 5 is in country 2
         for (const char* key : {"MusicVolume", "SoundVolume"}) memory_->set_float(key, 0.5f);
         memory_->set_string("UDPlayerName", "Pat");
         memory_->set(c.key, c.value);
@@ -137,12 +147,43 @@ TEST_F(ShellTest, OutOfRangeStoredValuesAreRepairedAtLaunch) {
         EXPECT_EQ(memory_->get(c.key), c.repaired);
         int warnings = 0;
         for (const std::string& line : log.lines()) warnings += line.find(c.key) != std::string::npos;
-        EXPECT_EQ(warnings, 1);
-        // The others keep their stored values.
+        // A value of another type is said by the store, then repaired.
+        EXPECT_EQ(warnings, std::holds_alternative<std::string>(c.value) ? 2 : 1);
+        // The others keep their stored values; the country follows a repaired level.
         const std::string key = c.key;
         EXPECT_EQ(Loaded::now(), (Loaded{key == "UDUnlockLevel" ? 1 : 5, key == "UDPlayerAvtar" ? 1 : 5, "Pat",
-                                         key == "RunningCountry" ? 1 : 5, key == "MusicVolume" ? 1.0f : 0.5f,
+                                         key == "UDUnlockLevel" ? 1 : 2, key == "MusicVolume" ? 1.0f : 0.5f,
                                          key == "SoundVolume" ? 1.0f : 0.5f}));
+    }
+}
+
+// The country is the one whose level range holds the stored level, whatever was stored with it.
+TEST_F(ShellTest, TheStoredCountryFollowsTheStoredLevelAtLaunch) {
+    struct Pair {
+        int level;
+        eng::StoreValue country;
+        int loaded;  // the country of the level's range
+        int lines;   // log lines naming RunningCountry
+    };
+    const Pair pairs[] = {
+        {50, 1, 7, 1},  {3, 1, 1, 0},    {4, 1, 2, 1},   {105, 10, 10, 0},         {106, 10, 11, 1},
+        {140, 11, 11, 0}, {141, 11, 11, 0}, {2147483647, 1, 11, 1}, {10, 5, 2, 1}, {60, 0, 7, 1},
+        {18, std::string("abc"), 3, 2},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.level);
+        end_process();
+        memory_->set_bool("IsInstallFirst", true);
+        memory_->set_int("UDUnlockLevel", p.level);
+        memory_->set("RunningCountry", p.country);
+        eng::LogCapture log;
+        launch();
+        EXPECT_EQ(WhichLevel, p.level);
+        EXPECT_EQ(RunningCountry, p.loaded);
+        EXPECT_EQ(memory_->get_int("RunningCountry"), p.loaded);
+        int lines = 0;
+        for (const std::string& line : log.lines()) lines += line.find("RunningCountry") != std::string::npos;
+        EXPECT_EQ(lines, p.lines);
     }
 }
 

@@ -45,11 +45,17 @@ TEST_F(ShellTest, LaunchFitsTheDesignToEachScreen) {
         ASSERT_EQ(scene->children().size(), 1u);
         EXPECT_EQ(scene->children()[0]->scale_x(), mrXscale);
         EXPECT_EQ(scene->children()[0]->scale_y(), mrYscale);
-        // Eight "%f" lines, one value each, in this order.
+        // Eight "%f" lines, one value each, in this order, each naming its value.
         std::vector<std::string> eight, logged;
-        for (float v : {SCREEN_SIZE.width, SCREEN_SIZE.height, mrXscale, mrYscale, mrXMaxGap, mrXGap, mrYMaxGap, mrYGap})
-            eight.push_back(std::to_string(v));
-        for (const std::string& line : log.lines()) logged.push_back(line.substr(line.find(": ") + 2));
+        const std::pair<float, const char*> values[] = {
+            {SCREEN_SIZE.width, "SCREEN_SIZE width"}, {SCREEN_SIZE.height, "SCREEN_SIZE height"},
+            {mrXscale, "mrXscale"}, {mrYscale, "mrYscale"}, {mrXMaxGap, "mrXMaxGap"}, {mrXGap, "mrXGap"},
+            {mrYMaxGap, "mrYMaxGap"}, {mrYGap, "mrYGap"}};
+        for (const auto& [v, name] : values) eight.push_back(std::to_string(v) + " (" + name);
+        for (const std::string& line : log.lines()) {
+            const std::string text = line.substr(line.find(": ") + 2);
+            logged.push_back(text.substr(0, text.find_first_of(",)")));
+        }
         EXPECT_NE(std::search(logged.begin(), logged.end(), eight.begin(), eight.end()), logged.end());
     }
 }

@@ -14,12 +14,13 @@ namespace {
 std::filesystem::path fresh_dir() { return eng::testing::fresh_temp_dir("game_shell_tests"); }
 }  // namespace
 
-void RecordingStore::set(std::string_view key, eng::StoreValue value) {
+void RecordingStore::commit(std::span<const eng::StoreWrite> writes) {
     std::lock_guard lock(mutex_);
     if (write_budget == 0) return;
     if (write_budget > 0) --write_budget;
-    writes_.push_back({std::string(key), value, std::this_thread::get_id()});
-    inner_->set(key, std::move(value));
+    ++commits_;
+    for (const eng::StoreWrite& w : writes) writes_.push_back({std::string(w.key), w.value, std::this_thread::get_id(), commits_});
+    inner_->commit(writes);
 }
 
 std::vector<RecordingStore::Write> RecordingStore::writes() const {

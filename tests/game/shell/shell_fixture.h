@@ -19,19 +19,21 @@
 #include "engine/core/services.h"
 #include "game/shell/game_app.h"
 
-// A store over another one that records every write (key, value, thread) and can stand for a
-// process killed after `write_budget` writes: later writes are dropped.
+// A store over another one that records every write (key, value, thread, and the commit it was
+// part of) and can stand for a process killed after `write_budget` commits: later ones are
+// dropped.
 class RecordingStore final : public eng::KeyValueStore {
 public:
     struct Write {
         std::string key;
         eng::StoreValue value;
         std::thread::id thread;
+        int commit = 0;  // 1 for the first commit seen, ...
     };
     explicit RecordingStore(std::shared_ptr<eng::KeyValueStore> inner) : inner_(std::move(inner)) {}
 
     [[nodiscard]] std::optional<eng::StoreValue> get(std::string_view key) const override { return inner_->get(key); }
-    void set(std::string_view key, eng::StoreValue value) override;
+    void commit(std::span<const eng::StoreWrite> writes) override;
     [[nodiscard]] std::vector<std::pair<std::string, eng::StoreValue>> entries() const override {
         return inner_->entries();
     }
@@ -45,6 +47,7 @@ private:
     std::shared_ptr<eng::KeyValueStore> inner_;
     mutable std::mutex mutex_;
     std::vector<Write> writes_;
+    int commits_ = 0;
 };
 
 class ShellTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "game/dialogs/diamond_earn_popup.h"
 #include "game/dialogs/exit_popup.h"
 #include "game/dialogs/setting_popup.h"
+#include "game/progress/diamond_gain.h"
 #include "game/screens/level_change_popup.h"
 #include "game/shell/currency.h"
 #include "game/shell/globals.h"

@@ -1,4 +1,4 @@
-#include "game/contest/contest_random.h"
+#include "game/progress/contest_random.h"
 
 #include "engine/services/random.h"
 #include "game/shell/game_services.h"

@@ -56,9 +56,9 @@ std::shared_ptr<eng::Label> score_box(eng::Node& room, float x) {
     return contest_label(box.get(), "00", {s.width / 2, s.height / 2});
 }
 
-// The avatar at scale 0 on a character node, its name under it.
-void add_avatar(eng::Node& character, int avatar, const std::string& name) {
-    auto picture = createSprite(&character, AvatarIconFile(avatar), kAvatarAt, 2);
+// The avatar picture at scale 0 on a character node, its name under it.
+void add_avatar(eng::Node& character, const std::string& file, const std::string& name) {
+    auto picture = createSprite(&character, file, kAvatarAt, 2);
     const eng::Size s = picture->content_size();
     contest_label(picture.get(), name, {s.width / 2, s.height + 10});
     picture->set_scale(0);
@@ -85,8 +85,9 @@ void ThemeRoom::CompareCharacter() {
     const auto opponent_layers = contest::CountedLayers(*OpponentCharacterNode);
 
     CharacterNode->run_action(act::together(act::move_to(1.0, {-100, 20}), act::scale_to(1.0, 0.9f)));
-    add_avatar(*CharacterNode, PlayerAvtar, PlayerName);
-    add_avatar(*OpponentCharacterNode, getUDint("OpponentAvtar"), getUDstring("OpponentCharacterName"));
+    add_avatar(*CharacterNode, AvatarIconFile(PlayerAvtar), PlayerName);
+    add_avatar(*OpponentCharacterNode, OpponentAvatarFile(getUDint("OpponentAvtar")),
+               getUDstring("OpponentCharacterName"));
 
     auto countdown = createSprite(this, "CompareTimerBox.png", {460, 526}, 2);
     countdown->set_visible(false);

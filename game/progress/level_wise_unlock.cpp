@@ -1,10 +1,12 @@
-#include "game/screens/level_wise_unlock.h"
+#include "game/progress/level_wise_unlock.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <span>
 
 #include "engine/core/log.h"
+#include "game/progress/diamond_gain.h"
 #include "game/shell/currency.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
@@ -101,7 +103,9 @@ WinProgress ApplyWinProgression() {
                                     100.0f);
     setUDfloat("CompleteProgress", result.percent);
 
-    WhichLevel += 1;
+    // The level stops at the largest number the store holds rather than wrap.
+    if (WhichLevel < std::numeric_limits<int>::max()) WhichLevel += 1;
+    else ENG_WARN("Progress", "level %d is the last the store can hold: the win raises it no further", WhichLevel);
     result.level = WhichLevel;
 
     // The amounts may be missing (country 3) while names and levels hold rows: walk only the

@@ -3,7 +3,7 @@
 
 #include "engine/graphics/sprite.h"
 #include "game/screens/level_change_popup.h"
-#include "game/screens/theme_change_confirmation.h"
+#include "game/dialogs/theme_change_confirmation.h"
 #include "game/shell/globals.h"
 #include "game/shell/store.h"
 #include "tests/game/screens/game_fixture.h"
@@ -74,14 +74,18 @@ TEST_F(ThemeChangeTest, APaidVideoSwitchesToTheChosenRoomAndLeavesRunningViewToI
     EXPECT_EQ(calls("ShowRewardAd"), 0) << "asked 0.3 s after the tap";
     run(0.15);
     EXPECT_EQ(calls("ShowRewardAd"), 1);
+    run(0.1);  // the button's pulse is over
     tap_node(*confirm->VideoButton());
-    run(0.5);
-    EXPECT_EQ(calls("ShowRewardAd"), 1) << "a second tap asks for no second video";
+    run(0.35);
+    EXPECT_EQ(calls("ShowRewardAd"), 2) << "a second tap asks the host for another video";
 
     reward();
     engine().frame();
     EXPECT_FALSE(getUDbool(ThemeChangeConfirmation::kRewardKey));
-    EXPECT_EQ(confirmation_on(*chooser), nullptr);
+    EXPECT_EQ(confirmation_on(*chooser), nullptr) << "the first reward ends the popup";
+    reward();  // the other video pays too
+    engine().frame();
+    EXPECT_TRUE(getUDbool(ThemeChangeConfirmation::kRewardKey)) << "stored for the next request";
     EXPECT_EQ(chooser->MarkedTheme(), 4);
     EXPECT_EQ(chooser->ThemeButton(3)->tag(), 1);
     EXPECT_EQ(chooser->ThemeButton(2)->tag(), -1);

@@ -48,7 +48,7 @@ struct WinProgress {
 // country stored ("RunningCountry"), "CompleteProgress" back to 0 and "NewCountryUnlock" set.
 // The table must hold RunningCountry's rows (the hub fills it on every entry).
 //
-// The data ends at country 11, level 140: past it the level still rises, but the country
-// stays 11 and the percent stays 100. A stored country outside 1..11 (corrupt store) is
+// The data ends at country 11, level 140: past it the level still rises (up to the largest
+// int, where it stops), but the country stays 11 and the percent stays 100. A stored country outside 1..11 (corrupt store) is
 // logged and never advanced; its percent is 0.
 WinProgress ApplyWinProgression();

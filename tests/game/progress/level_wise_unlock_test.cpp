@@ -1,4 +1,4 @@
-#include "game/screens/level_wise_unlock.h"
+#include "game/progress/level_wise_unlock.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "game/dialogs/daily_task.h"
 #include "game/shell/currency.h"
 #include "game/shell/globals.h"
+#include "game/shell/player_values.h"
 #include "game/shell/store.h"
 #include "tests/game/screens/game_fixture.h"
 
@@ -158,6 +159,35 @@ TEST_F(LevelWiseUnlockTest, StoredCountryOutsideTheTableIsNeverAdvancedNorDivide
         EXPECT_FALSE(win.new_country) << country;
         EXPECT_EQ(RunningCountry, country);
         EXPECT_TRUE(log.contains("outside 1..11")) << country;
+    }
+}
+
+// The largest level the store holds is the last: a win there neither wraps nor moves on.
+TEST_F(LevelWiseUnlockTest, AWinAtTheLargestLevelStaysThere) {
+    WhichLevel = 2147483647;
+    RunningCountry = 11;
+    const WinProgress win = win_from_hub();
+    EXPECT_EQ(win.level, 2147483647);
+    EXPECT_EQ(getUDint("UDUnlockLevel"), 2147483647);
+    EXPECT_FALSE(win.new_country);
+    EXPECT_EQ(win.percent, 100.0f);
+}
+
+// A stored country that does not hold the level is repaired at launch to the level's own, so
+// the next win pays no arrival of a country the level had passed long ago.
+TEST_F(LevelWiseUnlockTest, AfterARepairedCountryAWinPaysNoArrivalAlreadyPassed) {
+    for (int stored : {1, 12, 0}) {
+        SCOPED_TRACE(stored);
+        setUDint("UDUnlockLevel", 50);
+        setUDint("RunningCountry", stored);
+        setUDbool("NewCountryUnlock", false);
+        LoadGlobalsFromStore();
+        ASSERT_EQ(RunningCountry, 7);  // London: levels 49 to 60
+        const WinProgress win = win_from_hub();
+        EXPECT_EQ(win.level, 51);
+        EXPECT_FALSE(win.new_country);
+        EXPECT_FALSE(getUDbool("NewCountryUnlock"));
+        EXPECT_EQ(getUDint("RunningCountry"), 7);
     }
 }
 

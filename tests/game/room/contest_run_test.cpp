@@ -2,6 +2,7 @@
 // view and the hand-over to the results.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/graphics/label.h"
@@ -44,6 +45,13 @@ protected:
     }
     // The countdown length C from the box's first text ("00:0C ...").
     static int count_of(ThemeRoom& r) { return countdown_label(r)->text()[4] - '0'; }
+    // The avatar picture the contest put on a character node (z 2 at (260, 1011)).
+    static const eng::Sprite* avatar_of(const eng::Node& character) {
+        for (const auto& child : character.children())
+            if (child->local_z() == 2 && child->position() == eng::Vec2(260, 1011))
+                return dynamic_cast<const eng::Sprite*>(child.get());
+        return nullptr;
+    }
     static std::string result_of(ThemeRoom& r) {
         for (const auto& child : r.children()) {
             const std::string k = child->kind();
@@ -97,27 +105,50 @@ TEST_F(ContestRun, TimelineCountsDownScoresEachSideAndHandsOverToTheResult) {
     EXPECT_EQ(getUDint("UDHighScore"), player);
 }
 
-TEST_F(ContestRun, ATieIsAWinAndTheHighScoreKeepsTheBest) {
+// Equal or chosen totals cannot be steered through the flights, so the labels are set after
+// the last flight has landed, 0.1 s before the winner view reads them (W = C + 3.5 + nP + nO).
+TEST_F(ContestRun, ATieIsAWinAndTheHighScoreKeepsTheBestWithTotalsSetAfterTheLastFlight) {
     struct Row {
         int stored, player, opponent;
         const char* result;
         int high;
     };
     for (const Row& row : {Row{40, 40, 40, "LevelComplete", 40}, Row{40, 41, 50, "LevelFail", 41},
-                           Row{40, 30, 12, "LevelComplete", 40}, Row{0, 0, 0, "LevelComplete", 0}}) {
-        SCOPED_TRACE(row.player);
+                           Row{40, 30, 12, "LevelComplete", 40}, Row{0, 0, 0, "LevelComplete", 0},
+                           Row{5, 12, 13, "LevelFail", 12}}) {
+        SCOPED_TRACE(testing::Message() << row.player << " : " << row.opponent);
         setUDint("UDHighScore", row.stored);
         ThemeRoom& r = start(1, 0);
-        run(1.0);
+        const int C = count_of(r);
+        const int nP = static_cast<int>(contest::CountedLayers(*r.CharacterNode).size());
+        const int nO = static_cast<int>(contest::CountedLayers(*r.OpponentCharacterNode).size());
+        const double W = C + 3.5 + nP + nO;
+        run(W - 0.1);
+        ASSERT_FALSE(r.WinnerButton->visible()) << "the winner view has not run yet";
         r.PlayerScoreLabel->set_text(row.player == 0 ? "00" : std::to_string(row.player));
         r.OpponentScoreLabel->set_text(row.opponent == 0 ? "00" : std::to_string(row.opponent));
-        r.ViewWinnerCharacter();
-        run(2.1);
-        EXPECT_EQ(result_of(r), row.result);
+        run(0.2);
+        ASSERT_TRUE(r.WinnerButton->visible());
         EXPECT_EQ(getUDint("UDHighScore"), row.high);
-        // The winner stands in front at x 50, scale 1.02.
-        eng::Node* front = row.player >= row.opponent ? r.CharacterNode.get() : r.OpponentCharacterNode.get();
-        EXPECT_NEAR(front->scale_x(), 1.02f, 1e-4);
+        run(0.5);  // the poses take 0.5 s
+        const bool won = std::string(row.result) == "LevelComplete";
+        eng::Node& player = *r.CharacterNode;
+        eng::Node& opponent = *r.OpponentCharacterNode;
+        EXPECT_NEAR(player.scale_x(), won ? 1.02f : 0.8f, 1e-4);
+        EXPECT_NEAR(opponent.scale_x(), won ? 0.8f : 1.02f, 1e-4);
+        EXPECT_NEAR(player.position().x, won ? 50.0f : -170.0f, 1e-3);
+        EXPECT_NEAR(opponent.position().x, won ? 270.0f : 50.0f, 1e-3);
+        EXPECT_NEAR(player.position().y, 20.0f, 1e-3);
+        EXPECT_NEAR(opponent.position().y, 20.0f, 1e-3);
+        if (won) {
+            EXPECT_EQ(player.local_z(), opponent.local_z() + 1) << "the winner in front";
+        } else {
+            EXPECT_EQ(opponent.local_z(), player.local_z() + 1) << "the winner in front";
+        }
+        run(1.3);  // W + 1.9
+        EXPECT_EQ(result_of(r), "") << "the result comes 2 s after the winner view";
+        run(0.2);
+        EXPECT_EQ(result_of(r), row.result);
     }
 }
 
@@ -141,6 +172,34 @@ TEST_F(ContestRun, AQuitMatchDialogMidScoringLeavesTheFinalScoresEqualToTheFligh
     const int opponent = contest::ReadTotal(r.OpponentScoreLabel->text());
     EXPECT_GT(player, 0);
     EXPECT_EQ(result_of(r), player >= opponent ? "LevelComplete" : "LevelFail");
+}
+
+TEST_F(ContestRun, AnOpponentNeverDrawnShowsAvatarZeroWithoutANameAndThePlayerHerOwn) {
+    // The pack has no avatar 0; one in the data folder shows which picture is asked for.
+    launch();
+    std::filesystem::copy_file(TEST_BINARY_DIR "/assets/Avtar_Icon1.png", dir_ / "data" / "Avtar_Icon0.png");
+    struct Row {
+        bool drawn;  // the match screen ran first
+        int player;
+        const char *opponent_file, *opponent_name, *player_file;
+    };
+    for (const Row& row : {Row{false, 0, "Avtar_Icon0.png", "", "Avtar_Icon1.png"},
+                           Row{true, 5, "Avtar_Icon7.png", "Lily", "Avtar_Icon5.png"}}) {
+        SCOPED_TRACE(row.opponent_file);
+        if (row.drawn) {
+            setUDint("OpponentAvtar", 7);
+            setUDstring("OpponentCharacterName", "Lily");
+        }
+        PlayerAvtar = row.player;
+        ThemeRoom& r = start(2, 0);
+        const eng::Sprite* opponent = avatar_of(*r.OpponentCharacterNode);
+        ASSERT_NE(opponent, nullptr);
+        EXPECT_EQ(opponent->file(), row.opponent_file);
+        ASSERT_FALSE(opponent->children().empty());
+        EXPECT_EQ(dynamic_cast<const eng::Label&>(*opponent->children().front()).text(), row.opponent_name);
+        ASSERT_NE(avatar_of(*r.CharacterNode), nullptr);
+        EXPECT_EQ(avatar_of(*r.CharacterNode)->file(), row.player_file) << "the player's own avatar stays bounded";
+    }
 }
 
 TEST_F(ContestRun, OneContestPerRoomVisit) {

@@ -1,12 +1,10 @@
-#include "game/screens/theme_change_confirmation.h"
+#include "game/dialogs/theme_change_confirmation.h"
 
 #include "engine/core/actions.h"
 #include "engine/core/log.h"
 #include "engine/graphics/frame_animation.h"
 #include "engine/graphics/label.h"
 #include "engine/graphics/sprite.h"
-#include "game/contest/player_match_screen.h"
-#include "game/screens/level_change_popup.h"
 #include "game/shell/demo_class.h"
 #include "game/shell/store.h"
 #include "game/shell/ui_helpers.h"
@@ -50,7 +48,7 @@ void ThemeChangeConfirmation::onTouchEnded(eng::Vec2 location) {
     if (IsTapped(close_.get(), this, location)) {
         TapEffect(close_.get(), true);
         run_action(act::seq(act::delay(kStepDelay), act::remove_self()));
-    } else if (!waiting_ && IsTapped(video_.get(), this, location)) {
+    } else if (IsTapped(video_.get(), this, location)) {
         TapEffect(video_.get(), true);
         run_action(act::seq(act::delay(kStepDelay), act::call([this] { RequestVideo(); })));
     }
@@ -66,10 +64,8 @@ void ThemeChangeConfirmation::update(float) {
     if (!demoClass::checkReward(kRewardKey)) return;
     unschedule_update();
     setUDbool(kRewardKey, false);
-    if (auto* match = dynamic_cast<PlayerMatchScreen*>(parent()))
-        match->ChangeTheme(target_);
-    else if (auto* chooser = dynamic_cast<LevelChangePopup*>(parent()))
-        chooser->ChangeTheme(target_);
+    if (auto* opener = dynamic_cast<ThemeChangeOpener*>(parent()))
+        opener->ChangeTheme(target_);
     else
         ENG_WARN("ThemeChangeConfirmation", "the reward came on a parent that changes no theme");
     remove_from_parent();

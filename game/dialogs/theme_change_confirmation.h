@@ -2,12 +2,13 @@
 // The popup that trades a rewarded video ("ChangeTheme") for a change of theme. The match
 // screen and the in-room theme chooser add it to themselves at z 100 and call changeicon with
 // the theme wanted; once the reward is seen the popup stores the key false, calls its parent's
-// ChangeTheme and removes itself. It shows complete at once, swallows touches and hears the back
+// ChangeTheme (the parent implements ThemeChangeOpener) and removes itself. It shows complete at once, swallows touches and hears the back
 // key without acting on it (the key still reaches the screen's other listeners).
 //
-// Once the video is asked for, the video button takes no further tap and the poll runs until
-// the reward comes: a second request would leave a second reward behind, which the next
-// confirmation would pay without a video. Close works in every state and leaves the key alone.
+// The poll runs from the first video request until a reward is seen. Every further tap on the
+// video button asks the host for another video (that is how a video that failed to load is
+// tried again); the first reward reported ends the popup, and one reported after it has gone
+// stays stored for the next request. Close works in every state and leaves the key alone.
 #include <memory>
 
 #include "game/shell/touch_lock.h"
@@ -16,6 +17,17 @@ namespace eng {
 class Label;
 class Sprite;
 }  // namespace eng
+
+// What the confirmation asks of the screen it was added to once the reward is seen: the change
+// of theme. The match screen and the in-room theme chooser implement it; on any other parent
+// the reward changes no theme (logged).
+class ThemeChangeOpener {
+public:
+    virtual void ChangeTheme(int view) = 0;
+
+protected:
+    ~ThemeChangeOpener() = default;
+};
 
 class ThemeChangeConfirmation : public TouchLockLayer {
 public:

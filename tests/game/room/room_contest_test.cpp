@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/image_io.h"
 #include "engine/graphics/label.h"
+#include "engine/graphics/render_target.h"
 #include "engine/graphics/sprite.h"
 #include "engine/services/random.h"
 #include "game/contest/opponent_outfit.h"
@@ -47,6 +49,40 @@ protected:
             if (panel) panel->set_position({0, -600});
         for (eng::Layer* panel : {r.SidePanelLayer.get(), r.makeup_SidePanelLayer.get()})
             if (panel) panel->set_position({600, 0});
+    }
+    // Opens the picture the game wrote: 640 x 1136, colour without alpha, and exactly the room
+    // background with the player's and the opponent's models drawn over it, so neither the
+    // after-result buttons nor the winner badge nor any panel is in it; the model is.
+    void expect_look_picture(ThemeRoom& r, const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<unsigned char> head(26);
+        in.read(reinterpret_cast<char*>(head.data()), 26);
+        ASSERT_TRUE(in) << file;
+        EXPECT_EQ(head[25], 2) << "PNG colour type 2: RGB, no alpha channel";
+        const auto picture = eng::decode_image(file);
+        ASSERT_TRUE(picture.has_value());
+        ASSERT_EQ(picture->width(), 640);
+        ASSERT_EQ(picture->height(), 1136);
+        auto expected = eng::RenderTarget::create(640, 1136);
+        auto background = eng::RenderTarget::create(640, 1136);
+        expected->begin();
+        for (eng::Node* n : {static_cast<eng::Node*>(r.RoomBg.get()), static_cast<eng::Node*>(r.CharacterNode.get()),
+                             static_cast<eng::Node*>(r.OpponentCharacterNode.get())})
+            expected->draw_alone(n);
+        expected->end();
+        background->begin();
+        background->draw_alone(r.RoomBg.get());
+        background->end();
+        int differing = 0, model = 0;
+        for (int y = 0; y < 1136; y += 4)
+            for (int x = 0; x < 640; x += 4) {
+                const eng::Color4 got = picture->pixel(x, y), want = expected->image().pixel(x, y);
+                const eng::Color4 bg = background->image().pixel(x, y);
+                differing += got.r != want.r || got.g != want.g || got.b != want.b;
+                model += got.r != bg.r || got.g != bg.g || got.b != bg.b;
+            }
+        EXPECT_EQ(differing, 0) << "only the background and the two models";
+        EXPECT_GT(model, 500) << "the model is in the picture";
     }
     // The buttons as a closing result leaves them: scaled in and idle.
     void buttons_in(ThemeRoom& r) {
@@ -178,7 +214,7 @@ TEST_F(RoomContest, LookPictureIsTakenOncePerVisitAndHandedOnByCameraAndShare) {
         EXPECT_EQ(call_args("SaveToGallery"), c.gallery);
         EXPECT_EQ(call_args("ShareDialog1"), c.shared);
         EXPECT_EQ(getUDint("ImageCounter"), c.counter);
-        EXPECT_TRUE(std::filesystem::exists(files_->writable_dir() / "Image_Save5.png"));
+        expect_look_picture(r, files_->writable_dir() / "Image_Save5.png");
         EXPECT_TRUE(r.CameraButton->visible());
         EXPECT_TRUE(r.WinnerButton->visible()) << "shown again after the picture";
         std::filesystem::remove(files_->writable_dir() / "Image_Save5.png");

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/graphics/label.h"
 #include "engine/graphics/sprite.h"
-#include "game/contest/contest_random.h"
+#include "game/progress/contest_random.h"
 #include "game/contest/opponent_outfit.h"
 #include "game/contest/score_rule.h"
 #include "game/room/theme_room.h"
