@@ -34,10 +34,24 @@ constexpr std::array kSceneTargets = {
 
 }  // namespace
 
+namespace {
+
+SceneTargetRow test_row{0, nullptr, kNoFade};  // make == nullptr: no target replaced
+
+}  // namespace
+
 const SceneTargetRow* FindSceneTarget(SceneTargetId id) {
+    if (test_row.make && id == test_row.id) return &test_row;
     for (const SceneTargetRow& row : kSceneTargets)
         if (row.id == id) return &row;
     return nullptr;
+}
+
+void SetSceneMakerForTest(SceneTargetId id, std::shared_ptr<eng::Scene> (*make)()) {
+    test_row.make = nullptr;
+    const SceneTargetRow* own = FindSceneTarget(id);
+    if (!own || !make) return;
+    test_row = {id, make, own->fade};
 }
 
 std::shared_ptr<eng::Node> CreateUpperLayer(UpperLayer which) {

@@ -42,6 +42,9 @@ void ThemeRoom::setMainPanelUnLockLevel() {
 }
 
 void ThemeRoom::setMainPanelLockIndex() {
+    // One store write: a killed process never leaves every category open, nor a notice's mark
+    // without the notice.
+    StoreGroup locks;
     for (int id = 0; id < kIdsWithAFlag; ++id) setUDbool(LevelKey("Unlocked", id), true);
     setMainPanelUnLockLevel();
     using L = room::LevelLock;

@@ -34,6 +34,11 @@ struct SceneTargetRow {
 // The row of `id`, or nullptr when the table has none.
 [[nodiscard]] const SceneTargetRow* FindSceneTarget(SceneTargetId id);
 
+// Tests only: from now on target `id` (one the table has) is built by `make`, with its row's
+// fade, so that a scene that cannot be set up can be switched to; nullptr gives the row its
+// own maker back. One target at a time.
+void SetSceneMakerForTest(SceneTargetId id, std::shared_ptr<eng::Scene> (*make)());
+
 // The layers the shell opens that belong to the subsystems above it.
 enum class UpperLayer {
     SettingPopup,      // the settings dialog (title screen, in-room top panel)

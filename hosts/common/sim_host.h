@@ -7,7 +7,7 @@
 // every answer waits in a queue and is delivered by advance(), between frames. Host time moves
 // only by advance(), so the headless runner's virtual clock drives it too.
 //
-//   banner            shown / hidden state (the desktop draws a strip)
+//   banner            shown / hidden state (both hosts draw its strip, below the frame by default)
 //   interstitial      on_ad_pause now, on_ad_resume after kAdSeconds
 //   rewarded video    pays its key through on_reward_purchased after kAdSeconds, unless the
 //                     reward mode is "never" or the viewer closes it first (close_card)

@@ -1,10 +1,13 @@
 // Drawing a scene that stays the same allocates nothing on our side: the draw lists are kept
 // from frame to frame, popups of another global z are drawn in their pass without a sort
-// buffer, and still scaled sprites draw their kept copies. (Counted by replacing the global
+// buffer, still scaled sprites draw their kept copies, and labels (shaped text in several fonts,
+// letter nodes, kept pictures of effects) draw from what their layout made. (Counted by replacing the global
 // allocation functions in this test program; the 2D library's own buffers are not ours.)
 #include <gtest/gtest.h>
 
 #include "engine/graphics/clipping_node.h"
+#include "engine/graphics/label.h"
+#include "pack_fixture.h"
 #include "render_fixture.h"
 #include "tests/support/counted_allocations.h"
 
@@ -29,6 +32,15 @@ TEST_F(IdleRenderTest, AStillSceneDrawsWithoutAllocating) {
     clip->add_child(eng::Sprite::create("tile.png"));
     auto moving = add_sprite(nullptr, "tile.png", {5, 5});
     moving->set_rotation(10);
+    files->append_search_path(kArtPack);
+    auto name = eng::Label::create("Anna प्रिया محمد \xF0\x9F\x92\x96", "Alfredo_Heavy.ttf", 8);
+    name->set_position(32, 58);
+    scene->add_child(name);
+    name->letter(1)->set_scale(1.2f);
+    auto styled = eng::Label::create("Collect", "arial.ttf", 10);
+    styled->set_position(32, 30);
+    styled->enable_outline({0, 0, 0, 255}, 1);
+    scene->add_child(styled);
 
     for (int i = 0; i < 3; ++i) (void)frame();  // pictures decoded, copies kept, lists grown
     eng::Bitmap target(kSide, kSide);

@@ -128,12 +128,17 @@ int child_fills_the_disk(const std::filesystem::path& file) {
     if (failed_key.empty()) return 10;                              // the limit never bit
     if (store->get_string(failed_key).size() != 2000) return 11;    // this run still reads it
     if (!log.contains("keeping them in memory")) return 12;
+    // A commit that cannot be written either is kept whole, and reaches the file whole.
+    const StoreWrite pair[] = {{"pair_a", StoreValue(std::string(3000, 'x'))}, {"pair_b", StoreValue(7)}};
+    store->commit(pair);
+    if (store->get_int("pair_b") != 7) return 15;
 
     setrlimit(RLIMIT_FSIZE, &saved);
     store->set_int("after", 2);
     store.reset();
     store = SqliteStore::open(file);
     if (store->get_string(failed_key).size() != 2000) return 13;    // written with the next set
+    if (store->get_string("pair_a").size() != 3000 || store->get_int("pair_b") != 7) return 16;
     return store->get_int("before") == 1 && store->get_int("after") == 2 ? 0 : 14;
 }
 

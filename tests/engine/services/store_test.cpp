@@ -220,5 +220,29 @@ TEST(SqliteStore, WritesFromAnotherThreadAreSeenByTheReader) {
     EXPECT_EQ(store->entries().size(), 200u);
 }
 
+// A reader on another thread sees a commit whole or not at all: the balance and the item bought
+// with it never disagree in one look at the store.
+TEST(SqliteStore, AnotherThreadNeverSeesHalfACommit) {
+    TempDir dir;
+    auto store = SqliteStore::open(dir / "store.db");
+    std::thread game([&] {
+        for (int n = 1; n <= 300; ++n) {
+            const StoreWrite purchase[] = {{"UDDiamond", StoreValue(2000 - n)}, {"Bought", StoreValue(n)}};
+            store->commit(purchase);
+        }
+    });
+    int bought = 0;
+    while (bought < 300) {
+        int diamonds = 2000;
+        bought = 0;
+        for (const auto& [key, value] : store->entries()) {
+            if (key == "Bought") bought = std::get<std::int32_t>(value);
+            if (key == "UDDiamond") diamonds = std::get<std::int32_t>(value);
+        }
+        ASSERT_EQ(diamonds, 2000 - bought);
+    }
+    game.join();
+}
+
 }  // namespace
 }  // namespace eng

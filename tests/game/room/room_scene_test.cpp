@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/services/random.h"
 #include "game/shell/globals.h"
+#include "game/shell/scene_targets.h"
+#include "game/shell/store.h"
 #include "room_fixture.h"
 
 namespace {
@@ -143,12 +145,33 @@ public:
     bool init() override { return false; }
 };
 
+// The beach room made to fail its set-up: on a switch through the loading scene the player
+// ends on the hub, with one line naming the room.
 TEST_F(RoomScene, ARoomThatCannotBeSetUpGivesNoSceneAndOneLogLine) {
     bare_engine();
+    {
+        eng::LogCapture log;
+        EXPECT_EQ(RoomSceneOf(eng::Node::make<FailingRoom>(), 4), nullptr);
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("theme room 4"));
+    }
+    struct Restore {
+        ~Restore() { SetSceneMakerForTest(SceneTarget::BeachView, nullptr); }
+    } restore;
+    SetSceneMakerForTest(SceneTarget::BeachView, [] { return RoomSceneOf(eng::Node::make<FailingRoom>(), 4); });
+    launch();
+    setUDbool("Startfirst", true);  // the hub opens no daily tasks
+    InterstitialCTR = 0;            // even: through the loading scene
     eng::LogCapture log;
-    EXPECT_EQ(RoomSceneOf(eng::Node::make<FailingRoom>(), 4), nullptr);
-    EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_TRUE(log.contains("theme room 4"));
+    LoadingScreen::RedirectView(SceneTarget::BeachView, true);
+    run(0.5);
+    EXPECT_EQ(root_kind(), "LoadingScreen");
+    run(4.2);  // the bar, the interstitial, the switch 0.1 s later, the hub's fade
+    EXPECT_EQ(root_kind(), "StartScreen") << "on to the hub";
+    EXPECT_EQ(room(), nullptr);
+    int lines = 0;
+    for (const auto& line : log.lines()) lines += line.find("theme room 4") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
 
 }  // namespace
