@@ -83,7 +83,18 @@ void ClippingNode::draw(DrawContext& ctx) const {
     const bool shown = stencil_ && stencil_->visible();
     const Node* parent = stencil_ ? stencil_->parent() : nullptr;
     const Affine parent_to_target = parent ? ctx.root * parent->node_to_world() : ctx.world;
-    const PixelBox box = shown ? stencil_box(*stencil_, parent_to_target * stencil_->node_to_parent(), w, h) : PixelBox{0, 0, 0, 0};
+    PixelBox box = shown ? stencil_box(*stencil_, parent_to_target * stencil_->node_to_parent(), w, h) : PixelBox{0, 0, 0, 0};
+    {
+        // Only the part of the target being drawn (a frame's damaged region) needs the mask.
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+        cairo_restore(cr);
+        box = PixelBox{std::max(box.x0, static_cast<int>(std::floor(x1))), std::max(box.y0, static_cast<int>(std::floor(y1))),
+                       std::min(box.x1, static_cast<int>(std::ceil(x2))), std::min(box.y1, static_cast<int>(std::ceil(y2)))};
+        if (box.empty()) box = PixelBox{0, 0, 0, 0};
+    }
     if (box.empty() && !inverted_) return;
 
     cairo_surface_t* mask = nullptr;
