@@ -9,7 +9,8 @@
 //   room_still      theme room 1, dress side, once its model has come in
 //   room_apply      the same room, an item applied every 40 frames (0.67 s): the fly-in's frames
 //   map_drag        the country map dragged to and fro, 8 points a frame (everything moves)
-// Each iteration is one frame; `drawn` is the share of frames that changed the host's picture.
+// Each iteration is one frame; `drawn` is the share of frames that changed the host's picture,
+// `area` the share of its pixels drawn again, on average (rectangles may overlap).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -76,6 +77,7 @@ void BM_Phone(benchmark::State& state, const char* script, Before before) {
         return kTracked ? presenter.present(*engine) : full_frame();
     };
     std::int64_t n = 0, drawn = 0;
+    double area = 0;  // of the host's picture, drawn again
     for (; n < 3; ++n) {  // pictures decoded, copies kept
         before(walked, n);
         (void)frame();
@@ -85,7 +87,11 @@ void BM_Phone(benchmark::State& state, const char* script, Before before) {
         before(walked, n++);
         state.ResumeTiming();
         drawn += frame();
+        const eng::FrameUpdate& u = presenter.last_update();
+        if (u.kind == eng::FrameUpdate::Kind::whole) area += 1;
+        for (const auto& r : u.parts()) area += static_cast<double>(r.width) * r.height / (static_cast<double>(kWidth) * kHeight);
     }
+    if (kTracked) state.counters["area"] = area / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
     state.counters["drawn"] = static_cast<double>(drawn) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 

@@ -171,7 +171,9 @@ void ParticleSystem::draw(DrawContext& ctx) const {
         cairo_pattern_add_color_stop_rgba(dot, 0, r, g, b, a * (1.0 - t));
         cairo_pattern_add_color_stop_rgba(dot, 1, r, g, b, 0);
         cairo_set_source(ctx.cr, dot);
-        cairo_arc(ctx.cr, p.position.x, p.position.y, radius, 0, 2 * std::numbers::pi);
+        // The gradient is clear at the rim and beyond, so its square is the dot: a rectangle
+        // fills much faster than a circle, above all through a frame's damaged region.
+        cairo_rectangle(ctx.cr, p.position.x - radius, p.position.y - radius, 2 * radius, 2 * radius);
         cairo_fill(ctx.cr);
         cairo_pattern_destroy(dot);
     }

@@ -98,6 +98,22 @@ bool to_pixels(const DamageRegion& damage, const Engine& engine, int w, int h, F
         out.rects[static_cast<std::size_t>(out.count++)] = px;
         area += static_cast<long long>(px.width) * px.height;
     }
+    // The rectangles are drawn as their bounding one, in one pass: a pass per rectangle draws
+    // everything that reaches several of them (a particle system) in each, and a clip of
+    // several makes the 2D library build a mask for every fill (a room applying an item:
+    // 2.2 ms a frame either way, 1.3 ms as one).
+    if (out.count > 1) {
+        int x0 = w, y0 = h, x1 = 0, y1 = 0;
+        for (const PixelRect& r : out.parts()) {
+            x0 = std::min(x0, r.x);
+            y0 = std::min(y0, r.y);
+            x1 = std::max(x1, r.x + r.width);
+            y1 = std::max(y1, r.y + r.height);
+        }
+        out.count = 1;
+        out.rects[0] = PixelRect{x0, y0, x1 - x0, y1 - y0};
+        area = static_cast<long long>(x1 - x0) * (y1 - y0);
+    }
     return 2 * area <= static_cast<long long>(w) * h;
 }
 

@@ -85,11 +85,11 @@ void render_scene(Engine& engine, Bitmap& target, Stretch stretch = Stretch::via
 //     the call costs a few comparisons.
 //   - Otherwise the tree is walked once: every node whose drawing changed (engine.h: "Damage")
 //     adds where its ink was and where it is now, a removed or hidden subtree where it was.
-//     That region, padded for anti-aliasing (kInkPadding pixels) and, on the stretched path,
-//     for the bilinear filter's reach, is painted black and drawn again through a clip, on
-//     the stretched path into the kept design-size picture and then stretched into the target
-//     within the region only. Nodes outside the region are not drawn at all. A region over
-//     half the picture draws the whole.
+//     The region's bounding rectangle, padded for anti-aliasing (kInkPadding pixels) and, on
+//     the stretched path, for the bilinear filter's reach, is painted black and drawn again
+//     through a clip, on the stretched path into the kept design-size picture and then
+//     stretched into the target within it only. Nodes outside it are not drawn at all. A
+//     rectangle over half the picture draws the whole.
 //   - The result equals a full redraw but for the kept scaled copies' rounding (a node that
 //     stays put keeps the pixels it was first drawn with: 1 to 3 in 255 on a few edge pixels).
 // Scene pictures are trimmed to the texture budget after each call that draws, as after
@@ -101,7 +101,8 @@ struct PixelRect {
 struct FrameUpdate {
     enum class Kind { nothing, part, whole };
     Kind kind = Kind::nothing;
-    // For a part: the rectangles of the target drawn again (they may overlap).
+    // For a part: the rectangles of the target drawn again (now always one: the damaged
+    // rectangles are drawn as their bounding one).
     std::array<PixelRect, DamageRegion::kCapacity> rects{};
     int count = 0;
     [[nodiscard]] std::span<const PixelRect> parts() const { return {rects.data(), static_cast<std::size_t>(count)}; }

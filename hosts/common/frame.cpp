@@ -38,8 +38,9 @@ void FramePresenter::set_pixels(std::uint32_t* pixels, int width, int height) {
 }
 
 bool FramePresenter::present(eng::Engine& engine) {
+    update_ = {};
     if (!pixels_) return false;
-    const eng::FrameUpdate update = render_frame_changes(engine, width_, height_, picture_);
+    const eng::FrameUpdate& update = update_ = render_frame_changes(engine, width_, height_, picture_);
     const auto row_bytes = static_cast<std::size_t>(width_) * 4;
     if (fresh_ || update.kind == eng::FrameUpdate::Kind::whole) {
         fresh_ = false;

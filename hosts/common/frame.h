@@ -40,12 +40,15 @@ public:
     // nothing changed (the host's picture already shows the frame) or there is no picture.
     [[nodiscard]] bool present(eng::Engine& engine);
     [[nodiscard]] const eng::Bitmap& picture() const { return picture_; }
+    // What the last present() drew.
+    [[nodiscard]] const eng::FrameUpdate& last_update() const { return update_; }
 
 private:
     std::uint32_t* pixels_ = nullptr;
     int width_ = 0, height_ = 0;
     bool fresh_ = false;   // the host's picture has not had a frame yet
     eng::Bitmap picture_;  // kept between frames: resized only when the host's picture is
+    eng::FrameUpdate update_;
 };
 
 // The pictures a shot is drawn in: the game's frame, and the screen (the frame with the strip
