@@ -14,6 +14,11 @@
 // Pause is a flag of one node: it stops that node's timers, per-frame update, actions and
 // listeners, and does not reach its children. Paused actions keep their progress and still count
 // as running.
+//
+// Damage: every setter that changes what a node draws records the change itself (its version
+// and the engine's changed flag; engine.h, "Damage"), setting a value it already has records
+// nothing, and a node leaving the tree hands where it was drawn to the engine. A kind that
+// draws says where (ink_bounds) and on what else its drawing depends (drawn_stamp).
 #include <cstdint>
 #include <functional>
 #include <memory>
