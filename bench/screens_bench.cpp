@@ -27,50 +27,15 @@
 #include "hosts/common/script.h"
 #include "hosts/common/session.h"
 #include "hosts/headless/runner.h"
+#include "walked.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 constexpr int kDesignWidth = 640, kDesignHeight = 1136;
 
-// The game on a phone-sized frame, walked by a script; its data in a folder of its own.
-struct Walked {
-    fs::path dir;
-    std::unique_ptr<hosts::Session> session;
-    std::string error;
-
-    explicit Walked(const char* script) {
-        dir = fs::temp_directory_path() / ("bench-screens-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        hosts::SessionOptions o;
-        o.device = {1080, 2340};
-        o.data_dir = dir / "data";
-        o.assets.push_back(hosts::default_assets_dir());
-        o.seed = 1;
-        o.time = eng::LocalTime{2026, 1, 15, 12, 0, 0};
-        o.say = [](const std::string&) {};
-        const eng::LogSink previous = eng::set_log_sink([](eng::LogLevel, std::string_view, std::string_view) {});
-        session = std::make_unique<hosts::Session>(o, [](const eng::Services& s) { return std::make_unique<GameApp>(s); });
-        session->start();
-        auto parsed = hosts::parse_script(script);
-        if (auto* bad = std::get_if<hosts::ScriptError>(&parsed)) {
-            error = bad->to_string();
-        } else {
-            hosts::ScriptRunner runner(*session, dir);
-            if (auto failed = runner.run(std::get<std::vector<hosts::Command>>(parsed))) error = failed->to_string();
-        }
-        eng::set_log_sink(previous);
-    }
-    ~Walked() {
-        session.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
 void BM_Screen(benchmark::State& state, const char* script, int width = kDesignWidth, int height = kDesignHeight) {
-    Walked walked(script);
+    bench::Walked walked(script);
     eng::Engine* engine = walked.session->engine();
     if (!walked.error.empty() || !engine) {
         state.SkipWithError(walked.error.empty() ? "the game did not start" : walked.error.c_str());

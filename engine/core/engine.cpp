@@ -41,6 +41,7 @@ void Engine::make_current() { g_current = this; }
 void Engine::set_design_resolution(Size design, ResolutionPolicy) {
     design_size_ = design;
     design_set_ = true;
+    note_change();
 }
 
 Vec2 Engine::view_to_design(Vec2 px) const {
@@ -57,6 +58,7 @@ void Engine::run_with_scene(std::shared_ptr<Scene> scene) {
     }
     running_ = std::move(scene);
     running_->on_enter();
+    note_change();
 }
 
 void Engine::replace_scene(std::shared_ptr<Scene> scene, double fade_seconds) {
@@ -79,6 +81,7 @@ void Engine::apply_pending_scene() {
     }
     std::shared_ptr<Scene> outgoing = std::move(running_);
     running_ = std::move(incoming);
+    note_change();
     if (outgoing) outgoing->on_exit();
     running_->on_enter();
     if (fade > 0 && outgoing) {
@@ -98,6 +101,7 @@ void Engine::frame(double dt) {
     if (!paused_) {
         time_ += dt;
         if (transition_) {
+            note_change();  // the fade's black moves every frame
             transition_->elapsed += dt;
             if (transition_->elapsed >= transition_->duration - 1e-9) {
                 defer_release(std::move(transition_->outgoing));

@@ -14,6 +14,20 @@
 //      started during this frame, or from input since the last one, first runs next frame.
 //   4. Nodes removed during the frame (or since the last one) are released.
 // Input is dispatched when it is injected, between frames; engine pause does not block it.
+//
+// Damage (what a frame must draw again; engine/graphics/renderer.h: render_changes):
+//   - Every change of what a node draws goes through a setter of the node or of its kind
+//     (position, anchor, scale, rotation, size, z, opacity, colour, visibility, picture, text,
+//     a bar's percentage, particles and skeletons advancing, a button's state, ...), and only a
+//     setter that changes a value counts. It raises the node's version and the engine's
+//     changed() flag. Game code reports nothing.
+//   - A node keeps what the last tracked frame drew of it (DrawnMark: its world mapping, its
+//     ink rectangle in design space, its versions). A subtree leaving the tree hands its drawn
+//     rectangles to the engine at once (the lost region), since no later walk will see it.
+//   - A scene change, a fade, a new frame size or design resolution redraws everything.
+//   - Nothing changed: the next tracked frame draws nothing and costs a flag test.
+//   - The tracked picture is the same as a full redraw, within the kept scaled copies' rounding
+//     (scaled_copy.h): a still node is not drawn again, so it keeps its first drawing.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +35,7 @@
 #include <vector>
 
 #include "engine/core/action_manager.h"
+#include "engine/core/damage.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/main_queue.h"
 #include "engine/core/node.h"
@@ -63,7 +78,10 @@ public:
     [[nodiscard]] MainQueue& main_queue() { return queue_; }
 
     // ---- view ----
-    void set_frame_size(Size pixels) { frame_size_ = pixels; }
+    void set_frame_size(Size pixels) {
+        frame_size_ = pixels;
+        note_change();
+    }
     [[nodiscard]] Size frame_size() const { return frame_size_; }
     [[nodiscard]] bool has_view() const { return !view_name_.empty(); }
     void create_view(std::string name) { view_name_ = std::move(name); }
@@ -78,6 +96,17 @@ public:
     void set_display_stats(bool on) { display_stats_ = on; }
     [[nodiscard]] bool display_stats() const { return display_stats_; }
     void set_projection_2d() { projection_2d_ = true; }
+
+    // ---- damage (see "Damage" above) ----
+    void note_change() { changed_ = true; }
+    [[nodiscard]] bool changed() const { return changed_; }
+    // Takes what changed since the last call: the drawn rectangles of removed subtrees are
+    // added to `lost`, and changed() is false again.
+    void take_changes(DamageRegion& lost) {
+        lost.add(lost_);
+        lost_.clear();
+        changed_ = false;
+    }
 
     // ---- frame loop ----
     void set_frame_interval(double seconds) { frame_interval_ = seconds; }
@@ -174,6 +203,9 @@ private:
     bool loop_running_ = true;
     bool paused_ = false;
     bool quit_requested_ = false;
+
+    bool changed_ = true;  // nothing drawn yet
+    DamageRegion lost_;
 };
 
 }  // namespace eng

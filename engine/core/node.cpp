@@ -71,6 +71,7 @@ void Node::add_child(std::shared_ptr<Node> child, int local_z, int tag) {
     if (tag != kNoTag) child->tag_ = tag;
     Node* raw = child.get();
     insert_child(std::move(child), local_z);
+    raw->mark_changed();  // drawn for the first time where it now is
     if (running_) raw->on_enter();
 }
 
@@ -86,9 +87,13 @@ void Node::detach_child(std::size_t index, bool do_cleanup) {
     if (child->running_) child->on_exit();
     if (do_cleanup) child->cleanup();
     child->parent_ = nullptr;
+    Engine* e = Engine::current();
+    if (e && child->drawn_.subtree_drawn) {
+        child->forget_drawn(e->lost_);
+        e->note_change();
+    }
     // Freed after the frame: the caller may be running inside the child's own callback.
-    if (Engine* e = Engine::current())
-        e->defer_release(std::move(child));
+    if (e) e->defer_release(std::move(child));
 }
 
 void Node::remove_from_parent(bool do_cleanup) {
@@ -129,15 +134,40 @@ Node* Node::child_by_name(std::string_view name) const {
 
 void Node::set_local_z(int z) {
     if (!parent_) {
+        if (z != local_z_) mark_subtree_changed();
         local_z_ = z;
         return;
     }
     auto& sib = parent_->children_;
     auto it = std::find_if(sib.begin(), sib.end(), [this](const auto& n) { return n.get() == this; });
     if (it == sib.end()) return;
+    const auto before = it - sib.begin();
+    const bool same_z = z == local_z_;
     std::shared_ptr<Node> self = std::move(*it);
     sib.erase(it);
     parent_->insert_child(std::move(self), z);
+    // Drawn again, whole subtree, where its place among its siblings moved.
+    const auto after = std::find_if(sib.begin(), sib.end(), [this](const auto& n) { return n.get() == this; });
+    if (!same_z || after - sib.begin() != before) mark_subtree_changed();
+}
+
+// ---- damage ----
+
+void Node::mark_changed() {
+    ++version_;
+    if (Engine* e = Engine::current()) e->note_change();
+}
+
+void Node::mark_subtree_changed() {
+    ++order_;
+    mark_changed();
+}
+
+void Node::forget_drawn(DamageRegion& lost) {
+    if (!drawn_.subtree_drawn) return;
+    if (drawn_.drawn) lost.add(drawn_.ink);
+    drawn_.drawn = drawn_.subtree_drawn = false;
+    for (const auto& c : children_) c->forget_drawn(lost);
 }
 
 // ---- geometry ----

@@ -14,6 +14,11 @@
 // Pause is a flag of one node: it stops that node's timers, per-frame update, actions and
 // listeners, and does not reach its children. Paused actions keep their progress and still count
 // as running.
+//
+// Damage: every setter that changes what a node draws records the change itself (its version
+// and the engine's changed flag; engine.h, "Damage"), setting a value it already has records
+// nothing, and a node leaving the tree hands where it was drawn to the engine. A kind that
+// draws says where (ink_bounds) and on what else its drawing depends (drawn_stamp).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/damage.h"
 #include "engine/core/handle.h"
 #include "engine/core/types.h"
 
@@ -88,7 +94,9 @@ public:
     void set_local_z(int z);
     [[nodiscard]] int local_z() const { return local_z_; }
     // Input and drawing serve a higher global z first; it is the node's own, not inherited.
-    void set_global_z(float z) { global_z_ = z; }
+    void set_global_z(float z) {
+        if (change(global_z_, z)) ++order_;
+    }
     [[nodiscard]] float global_z() const { return global_z_; }
     void set_tag(int tag) { tag_ = tag; }
     [[nodiscard]] int tag() const { return tag_; }
@@ -96,25 +104,28 @@ public:
     [[nodiscard]] const std::string& name() const { return name_; }
 
     // ---- geometry ----
-    void set_position(Vec2 p) { position_ = p; }
-    void set_position(float x, float y) { position_ = {x, y}; }
+    void set_position(Vec2 p) { change(position_, p); }
+    void set_position(float x, float y) { change(position_, Vec2{x, y}); }
     [[nodiscard]] Vec2 position() const { return position_; }
-    void set_anchor(Vec2 a) { anchor_ = a; }
+    void set_anchor(Vec2 a) { change(anchor_, a); }
     [[nodiscard]] Vec2 anchor() const { return anchor_; }
     // When set, the position places the node's lower-left corner while scale and rotation still
     // pivot on the anchor (layers and scenes).
-    void set_ignore_anchor_for_position(bool v) { ignore_anchor_ = v; }
+    void set_ignore_anchor_for_position(bool v) { change(ignore_anchor_, v); }
     [[nodiscard]] bool ignore_anchor_for_position() const { return ignore_anchor_; }
-    void set_scale(float s) { scale_x_ = scale_y_ = s; }
-    void set_scale(float sx, float sy) { scale_x_ = sx; scale_y_ = sy; }
-    void set_scale_x(float s) { scale_x_ = s; }
-    void set_scale_y(float s) { scale_y_ = s; }
+    void set_scale(float s) { set_scale(s, s); }
+    void set_scale(float sx, float sy) {
+        change(scale_x_, sx);
+        change(scale_y_, sy);
+    }
+    void set_scale_x(float s) { change(scale_x_, s); }
+    void set_scale_y(float s) { change(scale_y_, s); }
     [[nodiscard]] float scale_x() const { return scale_x_; }
     [[nodiscard]] float scale_y() const { return scale_y_; }
     [[nodiscard]] float scale() const { return scale_x_; }
-    void set_rotation(float degrees) { rotation_ = degrees; }  // clockwise
+    void set_rotation(float degrees) { change(rotation_, degrees); }  // clockwise
     [[nodiscard]] float rotation() const { return rotation_; }
-    virtual void set_content_size(Size s) { content_size_ = s; }
+    virtual void set_content_size(Size s) { change(content_size_, s); }
     [[nodiscard]] Size content_size() const { return content_size_; }
 
     // Local to parent space, and to world (design) space through every ancestor.
@@ -126,11 +137,11 @@ public:
     [[nodiscard]] Rect bounding_box() const;
 
     // ---- look (no cascade: each node's opacity and colour stand alone) ----
-    void set_opacity(std::uint8_t o) { opacity_ = o; }
+    void set_opacity(std::uint8_t o) { change(opacity_, o); }
     [[nodiscard]] std::uint8_t opacity() const { return opacity_; }
-    void set_color(Color3 c) { color_ = c; }
+    void set_color(Color3 c) { change(color_, c); }
     [[nodiscard]] Color3 color() const { return color_; }
-    void set_visible(bool v) { visible_ = v; }
+    void set_visible(bool v) { change(visible_, v); }
     [[nodiscard]] bool visible() const { return visible_; }
     // This node and every ancestor are visible.
     [[nodiscard]] bool visible_in_tree() const;
@@ -190,14 +201,43 @@ public:
     // ---- drawing and inspection ----
     // Draws this node's own content; the renderer walks the tree.
     virtual void draw(DrawContext& /*ctx*/) const {}
+    // Where draw() can put pixels, in content space; empty (the default) for a node that draws
+    // nothing itself. Every kind that draws says so here: damage tracking redraws a changed
+    // node over these bounds only (see "Damage" in engine.h).
+    [[nodiscard]] virtual Rect ink_bounds() const { return {}; }
+    // What else the drawing depends on besides this node's own setters (pictures of nodes
+    // outside the tree that it draws, a stencil): a value that changes whenever those do.
+    // When it changes, the node and everything under it are drawn again.
+    [[nodiscard]] virtual std::uint64_t drawn_stamp() const { return 0; }
+    // Counts every change of what this node draws (its setters and its kind's).
+    [[nodiscard]] std::uint32_t version() const { return version_; }
     [[nodiscard]] virtual const char* kind() const { return "Node"; }
     // The image file or text a node shows, for tree dumps ("" when none).
     [[nodiscard]] virtual std::string describe() const { return {}; }
+
+protected:
+    // A setter of this node's kind changed what the node draws (its own pixels only).
+    void mark_changed();
+    // ... and what the nodes under it draw too (a label's letters, a clip's children).
+    void mark_subtree_changed();
+    // Sets `field` and marks the node changed when the value differs; true then.
+    template <class T>
+    bool change(T& field, const T& value) {
+        if (field == value) return false;
+        field = value;
+        mark_changed();
+        return true;
+    }
 
 private:
     friend class Engine;
     friend class ActionManager;
     friend class Scheduler;
+    friend struct DamageWalk;
+
+    // The drawn marks of this subtree go into `lost` (their pixels must be drawn again) and
+    // are cleared: the subtree left the picture (removed, hidden, or scaled to nothing).
+    void forget_drawn(DamageRegion& lost);
 
     // False (with a log line) when the node already has a parent or is this node or an ancestor.
     [[nodiscard]] bool can_adopt(const Node& child) const;
@@ -230,6 +270,10 @@ private:
     int listeners_ = 0;
     bool paused_ = false;
     bool running_ = false;
+
+    std::uint32_t version_ = 1;        // a new node differs from any drawn one
+    std::uint32_t order_ = 0;          // stacking changes: this subtree is drawn again whole
+    DrawnMark drawn_;
 };
 
 // A reference that does not own the node and knows when the node is gone.

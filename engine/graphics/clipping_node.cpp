@@ -37,6 +37,33 @@ Affine shifted(const Affine& m, int dx, int dy) { return Affine{1, 0, 0, 1, stat
 
 }  // namespace
 
+namespace {
+// Folds the versions and world mappings of a stencil's subtree into one value (FNV-1a).
+void fold(std::uint64_t& h, const void* bytes, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+}
+void fold_subtree(std::uint64_t& h, const Node& n, const Affine& parent_world) {
+    const Affine world = parent_world * n.node_to_parent();
+    const std::uint32_t version = n.version();
+    const bool visible = n.visible();
+    fold(h, &version, sizeof version);
+    fold(h, &visible, sizeof visible);
+    fold(h, &world, sizeof world);
+    for (const auto& c : n.children()) fold_subtree(h, *c, world);
+}
+}  // namespace
+
+std::uint64_t ClippingNode::drawn_stamp() const {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    if (!stencil_) return h;
+    // A stencil in the tree elsewhere follows its own ancestors; one without a parent is
+    // placed in this node's space, so this node's own mapping moves it (seen by the walk).
+    const Node* parent = stencil_->parent();
+    fold_subtree(h, *stencil_, parent ? parent->node_to_world() : Affine{});
+    return h;
+}
+
 std::shared_ptr<ClippingNode> ClippingNode::create(std::shared_ptr<Node> stencil) {
     auto n = make<ClippingNode>();
     if (n) n->set_stencil(std::move(stencil));
@@ -56,7 +83,18 @@ void ClippingNode::draw(DrawContext& ctx) const {
     const bool shown = stencil_ && stencil_->visible();
     const Node* parent = stencil_ ? stencil_->parent() : nullptr;
     const Affine parent_to_target = parent ? ctx.root * parent->node_to_world() : ctx.world;
-    const PixelBox box = shown ? stencil_box(*stencil_, parent_to_target * stencil_->node_to_parent(), w, h) : PixelBox{0, 0, 0, 0};
+    PixelBox box = shown ? stencil_box(*stencil_, parent_to_target * stencil_->node_to_parent(), w, h) : PixelBox{0, 0, 0, 0};
+    {
+        // Only the part of the target being drawn (a frame's damaged region) needs the mask.
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+        cairo_restore(cr);
+        box = PixelBox{std::max(box.x0, static_cast<int>(std::floor(x1))), std::max(box.y0, static_cast<int>(std::floor(y1))),
+                       std::min(box.x1, static_cast<int>(std::ceil(x2))), std::min(box.y1, static_cast<int>(std::ceil(y2)))};
+        if (box.empty()) box = PixelBox{0, 0, 0, 0};
+    }
     if (box.empty() && !inverted_) return;
 
     cairo_surface_t* mask = nullptr;

@@ -19,14 +19,23 @@ class ClippingNode : public Node, public DrawsOwnChildren {
 public:
     [[nodiscard]] static std::shared_ptr<ClippingNode> create(std::shared_ptr<Node> stencil = nullptr);
 
-    void set_stencil(std::shared_ptr<Node> stencil) { stencil_ = std::move(stencil); }
+    void set_stencil(std::shared_ptr<Node> stencil) {
+        stencil_ = std::move(stencil);
+        mark_subtree_changed();
+    }
     [[nodiscard]] Node* stencil() const { return stencil_.get(); }
-    void set_alpha_threshold(float t) { alpha_threshold_ = t; }
+    void set_alpha_threshold(float t) {
+        if (change(alpha_threshold_, t)) mark_subtree_changed();
+    }
     [[nodiscard]] float alpha_threshold() const { return alpha_threshold_; }
-    void set_inverted(bool v) { inverted_ = v; }
+    void set_inverted(bool v) {
+        if (change(inverted_, v)) mark_subtree_changed();
+    }
     [[nodiscard]] bool inverted() const { return inverted_; }
 
     void draw(DrawContext& ctx) const override;
+    // The stencil's look and place: when they change, the children are drawn again.
+    [[nodiscard]] std::uint64_t drawn_stamp() const override;
     [[nodiscard]] const char* kind() const override { return "ClippingNode"; }
 
 private:

@@ -13,6 +13,7 @@ public:
     [[nodiscard]] static std::shared_ptr<ColorLayer> create(Color4 color, Size size);
 
     void draw(DrawContext& ctx) const override;
+    [[nodiscard]] Rect ink_bounds() const override { return {0, 0, content_size().width, content_size().height}; }
     [[nodiscard]] const char* kind() const override { return "ColorLayer"; }
 };
 

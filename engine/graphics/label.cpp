@@ -40,6 +40,11 @@ public:
         label->paint(ctx.cr, glyphs, ctx.opacity, ctx.color);
         cairo_restore(ctx.cr);
     }
+    [[nodiscard]] Rect ink_bounds() const override {
+        auto label = owner_.lock();
+        const float m = label ? label->ink_margin() : 0.0f;
+        return {-m, -m, content_size().width + 2 * m, content_size().height + 2 * m};
+    }
     [[nodiscard]] const char* kind() const override { return "Letter"; }
 
 private:
@@ -92,18 +97,23 @@ void Label::set_vertical_alignment(TextVAlign a) {
 }
 
 void Label::enable_outline(Color4 c, int width) {
+    mark_subtree_changed();
     outline_color_ = c;
     outline_width_ = std::max(0, width);
 }
 
 void Label::enable_shadow(Color4 c, Vec2 offset, int blur) {
+    mark_subtree_changed();
     shadow_ = true;
     shadow_color_ = c;
     shadow_offset_ = offset;
     shadow_blur_ = std::max(0, blur);
 }
 
-void Label::enable_bold() { bold_ = true; }
+void Label::enable_bold() {
+    mark_subtree_changed();
+    bold_ = true;
+}
 
 void Label::set_wrap(bool on) {
     wrap_ = on;
@@ -226,6 +236,7 @@ Size Label::layout_at(float size, std::vector<Letter>& out) const {
 }
 
 void Label::relayout() {
+    mark_subtree_changed();  // glyphs, size and letters may all move
     float size = size_;
     Size block = layout_at(size, letters_);
     auto fits = [&](Size b) { return b.width <= box_.width + kFitSlack && b.height <= box_.height + kFitSlack; };
@@ -263,6 +274,7 @@ Node* Label::letter(int i) {
     if (!slot) {
         slot = make<LetterNode>(std::static_pointer_cast<Label>(shared_from_this()), i);
         add_child(slot);
+        mark_changed();  // the glyph is drawn by its letter from now on
         place_letters();
     }
     return slot.get();
@@ -509,6 +521,18 @@ void Label::draw(DrawContext& ctx) const {
     own_glyphs(glyphs);
     paint(ctx.cr, glyphs, ctx.opacity, ctx.color);
     cairo_restore(ctx.cr);
+}
+
+float Label::ink_margin() const {
+    // Glyphs overhang their advance box (italics, accents); outline and shadow reach further.
+    const float shadow = shadow_ ? std::max(std::abs(shadow_offset_.x), std::abs(shadow_offset_.y)) + static_cast<float>(shadow_blur_) : 0.0f;
+    return size_in_use_ * 0.5f + static_cast<float>(outline_width_) + shadow + (bold_ ? 2.0f : 0.0f) + 1.0f;
+}
+
+Rect Label::ink_bounds() const {
+    const Size s = content_size();
+    const float m = ink_margin();
+    return {-m, -m, s.width + 2 * m, s.height + 2 * m};
 }
 
 }  // namespace eng

@@ -61,7 +61,11 @@ public:
 
     void set_text(const std::string& utf8);
     [[nodiscard]] const std::string& text() const { return text_; }
-    void set_text_color(Color4 c) { text_color_ = c; }
+    void set_text_color(Color4 c) {
+        if (text_color_ == c) return;
+        text_color_ = c;
+        mark_subtree_changed();  // the letters draw in it too
+    }
     [[nodiscard]] Color4 text_color() const { return text_color_; }
     // Fixed box; the text wraps to its width, then overflow shrinks the font until the text
     // fits; content size = box.
@@ -98,6 +102,8 @@ public:
     [[nodiscard]] Node* letter(int i);
 
     void draw(DrawContext& ctx) const override;
+    // The content rectangle and what glyphs, outline and shadow can reach beyond it.
+    [[nodiscard]] Rect ink_bounds() const override;
     [[nodiscard]] const char* kind() const override { return "Label"; }
     [[nodiscard]] std::string describe() const override { return text_; }
 
@@ -128,6 +134,8 @@ private:
     Size layout_at(float size, std::vector<Letter>& out) const;
     void place_letters();
     [[nodiscard]] bool has_letter_nodes() const;
+    // How far the drawing can reach out of a glyph's box or the content rectangle.
+    [[nodiscard]] float ink_margin() const;
     // The glyphs this node draws itself (not those of letter nodes), in a y-down space; the
     // vector is the caller's, reused from frame to frame.
     void own_glyphs(std::vector<PlacedGlyph>& out) const;

@@ -84,6 +84,7 @@ void ParticleSystem::stop_system() {
 }
 
 void ParticleSystem::reset_system() {
+    if (!particles_.empty()) mark_changed();
     particles_.clear();
     elapsed_ = 0;
     since_stop_ = 0;
@@ -113,6 +114,7 @@ void ParticleSystem::emit_one() {
 
 void ParticleSystem::update(float dt) {
     if (dt < 0) dt = 0;
+    if (!particles_.empty()) mark_changed();  // they move, age and fade
     // Age and move what is out, then drop the dead.
     for (auto& p : particles_) {
         p.age += dt;
@@ -126,6 +128,7 @@ void ParticleSystem::update(float dt) {
         if (config_.life > 0 && config_.max_particles > 0) {
             emit_debt_ += dt * static_cast<float>(config_.max_particles) / config_.life;
             while (emit_debt_ >= 1.0f && particle_count() < config_.max_particles) {
+                if (particles_.empty()) mark_changed();
                 emit_one();
                 emit_debt_ -= 1.0f;
             }
@@ -142,6 +145,19 @@ void ParticleSystem::update(float dt) {
     }
 }
 
+Rect ParticleSystem::ink_bounds() const {
+    if (particles_.empty()) return {};
+    const float r = std::max(0.5f, std::max(config_.start_size, config_.finish_size) / 2.0f) + 1.0f;
+    float x0 = particles_.front().position.x, x1 = x0, y0 = particles_.front().position.y, y1 = y0;
+    for (const auto& p : particles_) {
+        x0 = std::min(x0, p.position.x);
+        x1 = std::max(x1, p.position.x);
+        y0 = std::min(y0, p.position.y);
+        y1 = std::max(y1, p.position.y);
+    }
+    return {x0 - r, y0 - r, x1 - x0 + 2 * r, y1 - y0 + 2 * r};
+}
+
 void ParticleSystem::draw(DrawContext& ctx) const {
     if (particles_.empty()) return;
     const Color4 c = config_.start_color;
@@ -155,7 +171,9 @@ void ParticleSystem::draw(DrawContext& ctx) const {
         cairo_pattern_add_color_stop_rgba(dot, 0, r, g, b, a * (1.0 - t));
         cairo_pattern_add_color_stop_rgba(dot, 1, r, g, b, 0);
         cairo_set_source(ctx.cr, dot);
-        cairo_arc(ctx.cr, p.position.x, p.position.y, radius, 0, 2 * std::numbers::pi);
+        // The gradient is clear at the rim and beyond, so its square is the dot: a rectangle
+        // fills much faster than a circle, above all through a frame's damaged region.
+        cairo_rectangle(ctx.cr, p.position.x - radius, p.position.y - radius, 2 * radius, 2 * radius);
         cairo_fill(ctx.cr);
         cairo_pattern_destroy(dot);
     }

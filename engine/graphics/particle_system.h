@@ -76,6 +76,8 @@ public:
     void on_enter() override;
     void update(float dt) override;
     void draw(DrawContext& ctx) const override;
+    // The particles out now, each with its largest dot.
+    [[nodiscard]] Rect ink_bounds() const override;
     [[nodiscard]] const char* kind() const override { return "ParticleSystem"; }
     [[nodiscard]] std::string describe() const override { return file_; }
 

@@ -17,10 +17,11 @@ std::shared_ptr<ProgressTimer> ProgressTimer::create(std::shared_ptr<Sprite> spr
 
 void ProgressTimer::set_sprite(std::shared_ptr<Sprite> sprite) {
     sprite_ = std::move(sprite);
+    mark_changed();
     set_content_size(sprite_ ? sprite_->content_size() : Size{});
 }
 
-void ProgressTimer::set_percentage(float p) { percentage_ = std::clamp(p, 0.0f, 100.0f); }
+void ProgressTimer::set_percentage(float p) { change(percentage_, std::clamp(p, 0.0f, 100.0f)); }
 
 Rect ProgressTimer::shown_rect() const {
     const float p = percentage_ / 100.0f;

@@ -21,9 +21,9 @@ public:
 
     void set_sprite(std::shared_ptr<Sprite> sprite);
     [[nodiscard]] Sprite* sprite() const { return sprite_.get(); }
-    void set_midpoint(Vec2 m) { midpoint_ = m; }
+    void set_midpoint(Vec2 m) { change(midpoint_, m); }
     [[nodiscard]] Vec2 midpoint() const { return midpoint_; }
-    void set_bar_change_rate(Vec2 r) { rate_ = r; }
+    void set_bar_change_rate(Vec2 r) { change(rate_, r); }
     [[nodiscard]] Vec2 bar_change_rate() const { return rate_; }
     // Kept within 0..100.
     void set_percentage(float p);
@@ -33,6 +33,9 @@ public:
     [[nodiscard]] Rect shown_rect() const;
 
     void draw(DrawContext& ctx) const override;
+    [[nodiscard]] Rect ink_bounds() const override { return {0, 0, content_size().width, content_size().height}; }
+    // The bar's picture is drawn with its own opacity and tint.
+    [[nodiscard]] std::uint64_t drawn_stamp() const override { return sprite_ ? sprite_->version() : 0; }
     [[nodiscard]] const char* kind() const override { return "ProgressTimer"; }
     [[nodiscard]] std::string describe() const override { return sprite_ ? sprite_->file() : std::string(); }
 

@@ -41,6 +41,7 @@ void RenderTarget::end() {
     cairo_destroy(cr_);
     cr_ = nullptr;
     cairo_surface_flush(surface_);
+    mark_changed();  // shows the new picture when it is in a tree
 }
 
 Affine RenderTarget::world_to_target() const {

@@ -43,6 +43,7 @@ public:
 
     // Shows the captured picture when it is put in a tree after all.
     void draw(DrawContext& ctx) const override;
+    [[nodiscard]] Rect ink_bounds() const override { return {0, 0, content_size().width, content_size().height}; }
     [[nodiscard]] const char* kind() const override { return "RenderTarget"; }
 
 private:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/graphics/render_parts.h"
 #include "engine/graphics/texture.h"
 
 namespace eng {
@@ -88,6 +89,24 @@ DrawContext context_for(cairo_t* cr, Engine* engine, const Node& n, const Affine
 
 void draw_items(cairo_t* cr, Engine* engine, std::vector<Item>& items, const Affine& root, bool shape);
 
+// While a tracked frame draws its damaged region into `cr`, nodes whose ink lies outside
+// `box` (target pixels) are not drawn at all: neither their pixels nor their kept copies are
+// touched. Only for that context: a stencil's mask or a capture has pixels of its own.
+struct Cull {
+    cairo_t* cr = nullptr;
+    Rect box;
+};
+thread_local Cull g_cull;
+
+bool culled(cairo_t* cr, const Item& item) {
+    if (cr != g_cull.cr || item.subtree) return false;
+    const Rect ink = item.node->ink_bounds();
+    if (ink.empty()) return true;  // draws nothing
+    const Rect at = item.world.apply(ink);
+    constexpr float pad = kInkPadding;
+    return !overlap(Rect{at.min_x() - pad, at.min_y() - pad, at.size.width + 2 * pad, at.size.height + 2 * pad}, g_cull.box);
+}
+
 // The children of `node` with negative local z (behind) or the others, drawn through the
 // node's rectangle clip when it has one.
 void draw_clipped_children(const DrawContext& ctx, const Node& node, const std::optional<Rect>& clip, bool behind) {
@@ -108,6 +127,7 @@ void draw_clipped_children(const DrawContext& ctx, const Node& node, const std::
 }
 
 void draw_item(cairo_t* cr, Engine* engine, const Item& item, const Affine& root, bool shape) {
+    if (culled(cr, item)) return;
     const Node& n = *item.node;
     DrawContext ctx = context_for(cr, engine, n, item.world, root, shape);
     const bool own = dynamic_cast<const DrawsOwnChildren*>(&n) != nullptr;  // it draws its children itself
@@ -196,9 +216,21 @@ cairo_surface_t* surface_over(Bitmap& b) {
                                                b.height(), b.stride());
 }
 
-void draw_picture(Engine& engine, Bitmap& target) {
+void clip_to(cairo_t* cr, std::span<const PixelRect> rects) {
+    for (const PixelRect& r : rects) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_clip(cr);
+}
+
+// The whole picture, or (with `rects`) only those pixels, drawn again.
+void draw_picture(Engine& engine, Bitmap& target, const std::span<const PixelRect>* rects = nullptr) {
     cairo_surface_t* surface = surface_over(target);
     cairo_t* cr = cairo_create(surface);
+    if (rects) {
+        clip_to(cr, *rects);
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+        g_cull = {cr, Rect{static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2 - x1), static_cast<float>(y2 - y1)}};
+    }
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
 
@@ -211,16 +243,18 @@ void draw_picture(Engine& engine, Bitmap& target) {
         cairo_set_source_rgba(cr, 0, 0, 0, std::clamp(fade->black(), 0.0f, 1.0f));
         cairo_paint(cr);
     }
+    g_cull = {};
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
 }
 
-// `from` scaled onto the whole of `to`, both axes independently.
-void scale_picture(Bitmap& from, Bitmap& to) {
+// `from` scaled onto the whole of `to` (or only onto `rects` of it), both axes independently.
+void scale_picture(Bitmap& from, Bitmap& to, const std::span<const PixelRect>* rects = nullptr) {
     cairo_surface_t* src = surface_over(from);
     cairo_surface_t* dst = surface_over(to);
     cairo_t* cr = cairo_create(dst);
+    if (rects) clip_to(cr, *rects);
     cairo_scale(cr, static_cast<double>(to.width()) / from.width(), static_cast<double>(to.height()) / from.height());
     cairo_set_source_surface(cr, src, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
@@ -235,25 +269,35 @@ void scale_picture(Bitmap& from, Bitmap& to) {
 
 }  // namespace
 
-void render_scene(Engine& engine, Bitmap& target, Stretch stretch) {
-    const std::uint64_t mark = TextureCache::use_mark();
+namespace render_detail {
+
+DesignPixels design_pixels(const Engine& engine) {
+    const Size design = engine.design_size();
+    return {static_cast<int>(std::lround(design.width)), static_cast<int>(std::lround(design.height))};
+}
+
+bool stretched(const Engine& engine, const Bitmap& target, Stretch stretch) {
+    const auto [dw, dh] = design_pixels(engine);
+    const bool same = target.width() == dw && target.height() == dh;
+    const bool small = 2 * target.width() < dw || 2 * target.height() < dh;
+    return !(stretch == Stretch::direct || same || small || dw <= 0 || dh <= 0);
+}
+
+bool size_target(Engine& engine, Bitmap& target) {
     if (target.empty()) {
         const Size frame = engine.frame_size();
         target.resize(static_cast<int>(frame.width), static_cast<int>(frame.height));
-        if (target.empty()) return;
     }
-    const Size design = engine.design_size();
-    const int dw = static_cast<int>(std::lround(design.width)), dh = static_cast<int>(std::lround(design.height));
-    const bool same = target.width() == dw && target.height() == dh;
-    const bool small = 2 * target.width() < dw || 2 * target.height() < dh;
-    if (stretch == Stretch::direct || same || small || dw <= 0 || dh <= 0) {
-        draw_picture(engine, target);
-    } else {
-        Bitmap& picture = engine.module<DesignFrame>().picture;
-        if (picture.width() != dw || picture.height() != dh) picture.resize(dw, dh);
-        draw_picture(engine, picture);
-        scale_picture(picture, target);
-    }
+    return !target.empty();
+}
+
+Bitmap& design_picture(Engine& engine, Bitmap& picture) {
+    const auto [dw, dh] = design_pixels(engine);
+    if (picture.width() != dw || picture.height() != dh) picture.resize(dw, dh);
+    return picture;
+}
+
+void trim_after_frame(Engine& engine, std::uint64_t mark) {
     // A new scene's first frame lets the old scene's pictures go; otherwise the budget holds.
     auto& shown = engine.module<ShownScene>().scene;
     const Node* scene = scene_to_show(engine);
@@ -263,6 +307,29 @@ void render_scene(Engine& engine, Bitmap& target, Stretch stretch) {
     } else {
         engine.module<TextureCache>().trim();
     }
+}
+
+void draw_whole(Engine& engine, Bitmap& picture) { draw_picture(engine, picture); }
+void draw_parts(Engine& engine, Bitmap& picture, std::span<const PixelRect> rects) { draw_picture(engine, picture, &rects); }
+void stretch_whole(Bitmap& from, Bitmap& to) { scale_picture(from, to); }
+void stretch_parts(Bitmap& from, Bitmap& to, std::span<const PixelRect> rects) { scale_picture(from, to, &rects); }
+const Node* shown_scene(Engine& engine) { return scene_to_show(engine); }
+
+}  // namespace render_detail
+
+using namespace render_detail;
+
+void render_scene(Engine& engine, Bitmap& target, Stretch stretch) {
+    const std::uint64_t mark = TextureCache::use_mark();
+    if (!size_target(engine, target)) return;
+    if (stretched(engine, target, stretch)) {
+        Bitmap& picture = design_picture(engine, engine.module<DesignFrame>().picture);
+        draw_picture(engine, picture);
+        scale_picture(picture, target);
+    } else {
+        draw_picture(engine, target);
+    }
+    trim_after_frame(engine, mark);
 }
 
 Bitmap render_scene(Engine& engine, int width, int height, Stretch stretch) {

@@ -13,7 +13,9 @@
 // drawn over everything of pass 0 wherever it sits in the tree (matching input, which serves a
 // higher global z first). Passes are sorted within one draw_tree call; the subtree of a
 // clipping node is one such call, so its content never escapes its clip.
+#include <array>
 #include <optional>
+#include <span>
 
 #include "engine/core/node.h"
 #include "engine/core/types.h"
@@ -72,5 +74,43 @@ enum class Stretch {
 // first frame of another scene, the old scene's pictures are let go (trim_for_new_scene).
 void render_scene(Engine& engine, Bitmap& target, Stretch stretch = Stretch::via_design_size);
 [[nodiscard]] Bitmap render_scene(Engine& engine, int width, int height, Stretch stretch = Stretch::via_design_size);
+
+// ---- damage tracking ----
+//
+// render_changes keeps one picture of the engine's up to date, drawing only what changed:
+//   - `target` is the picture the last call drew (the caller keeps it and draws nothing into
+//     it). Another picture, another size or stretch, a scene change, a fade or a new design
+//     resolution draw the whole picture, as render_scene does.
+//   - Nothing changed since the last call (Engine::changed() is false): nothing is drawn, and
+//     the call costs a few comparisons.
+//   - Otherwise the tree is walked once: every node whose drawing changed (engine.h: "Damage")
+//     adds where its ink was and where it is now, a removed or hidden subtree where it was.
+//     The region's bounding rectangle, padded for anti-aliasing (kInkPadding pixels) and, on
+//     the stretched path, for the bilinear filter's reach, is painted black and drawn again
+//     through a clip, on the stretched path into the kept design-size picture and then
+//     stretched into the target within it only. Nodes outside it are not drawn at all. A
+//     rectangle over half the picture draws the whole.
+//   - The result equals a full redraw but for the kept scaled copies' rounding (a node that
+//     stays put keeps the pixels it was first drawn with: 1 to 3 in 255 on a few edge pixels).
+// Scene pictures are trimmed to the texture budget after each call that draws, as after
+// render_scene.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;  // target pixels, y down
+};
+
+struct FrameUpdate {
+    enum class Kind { nothing, part, whole };
+    Kind kind = Kind::nothing;
+    // For a part: the rectangles of the target drawn again (now always one: the damaged
+    // rectangles are drawn as their bounding one).
+    std::array<PixelRect, DamageRegion::kCapacity> rects{};
+    int count = 0;
+    [[nodiscard]] std::span<const PixelRect> parts() const { return {rects.data(), static_cast<std::size_t>(count)}; }
+    [[nodiscard]] bool drawn() const { return kind != Kind::nothing; }
+};
+
+inline constexpr int kInkPadding = 2;
+
+[[nodiscard]] FrameUpdate render_changes(Engine& engine, Bitmap& target, Stretch stretch = Stretch::via_design_size);
 
 }  // namespace eng

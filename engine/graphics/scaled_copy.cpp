@@ -27,6 +27,7 @@ void ScaledCopy::clear() {
 
 bool ScaledCopy::draw_with(cairo_t* cr, Engine* engine, const Texture& texture, Color3 tint, float opacity,
                            PaintFn paint, void* painter) {
+    if (engine && !engine->module<TextureCache>().scaled_copies()) return false;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     const double whole_x = std::floor(m.x0), whole_y = std::floor(m.y0);

@@ -230,6 +230,7 @@ void SkeletonAnimation::set_animation(int track, const std::string& name, bool l
     if (data_ && !has_animation(name))
         ENG_WARN("skeleton", "\"%s\" has no animation \"%s\"", json_file_.c_str(), name.c_str());
     tracks_[track] = {name, loop, 0.0f};
+    mark_changed();
     last_track_ = track;
 }
 
@@ -256,7 +257,13 @@ void SkeletonAnimation::on_enter() {
 }
 
 void SkeletonAnimation::update(float dt) {
-    for (auto& [track, entry] : tracks_) entry.time += std::max(0.0f, dt);
+    bool moving = false;  // a looping track, or one not yet at its end, poses anew
+    for (auto& [track, entry] : tracks_) {
+        const float duration = animation_duration(entry.animation);
+        if (dt > 0 && duration > 0 && (entry.loop || entry.time < duration)) moving = true;
+        entry.time += std::max(0.0f, dt);
+    }
+    if (moving) mark_changed();
 }
 
 std::vector<Affine> SkeletonAnimation::pose() const {
@@ -300,12 +307,8 @@ Vec2 SkeletonAnimation::bone_origin(const std::string& bone) const {
     return {};
 }
 
-void SkeletonAnimation::draw(DrawContext& ctx) const {
-    if (!data_ || !ctx.engine) return;
-    auto texture = ctx.engine->module<TextureCache>().get(data_->page);
-    cairo_surface_t* page = texture ? texture->tinted(ctx.color) : nullptr;
-    if (!page) return;
-    const auto world = pose();
+template <class Fn>
+void SkeletonAnimation::for_each_box(const std::vector<Affine>& world, Fn&& fn) const {
     for (const Slot& slot : data_->slots) {
         auto a = data_->attachments.find(slot.attachment);
         if (a == data_->attachments.end()) continue;
@@ -313,13 +316,34 @@ void SkeletonAnimation::draw(DrawContext& ctx) const {
         if (r == data_->regions.end() || r->second.width <= 0 || r->second.height <= 0) continue;
         const Attachment& at = a->second;
         const Region& rg = r->second;
-        // Region pixels run top-down; the attachment box is centred and y up. A bone scaled
-        // to 0 or an attachment without a size has no area: it is skipped, as a node with a
-        // singular transform is, before its matrix could reach Cairo.
+        // Region pixels run top-down; the attachment box is centred and y up.
         const Affine box = world[static_cast<std::size_t>(slot.bone)] * local_transform(at.x, at.y, at.rotation, 1, 1) *
                            Affine{at.width / static_cast<float>(rg.width), 0, 0, -at.height / static_cast<float>(rg.height),
                                   -at.width / 2, at.height / 2};
-        if (!drawable_transform(ctx.world * box)) continue;
+        fn(box, rg);
+    }
+}
+
+Rect SkeletonAnimation::ink_bounds() const {
+    if (!data_) return {};
+    Rect all;
+    for_each_box(pose(), [&](const Affine& box, const Region& rg) {
+        const Rect r = box.apply(Rect{0, 0, static_cast<float>(rg.width), static_cast<float>(rg.height)});
+        all = all.empty() ? r : united(all, r);
+    });
+    return all;
+}
+
+void SkeletonAnimation::draw(DrawContext& ctx) const {
+    if (!data_ || !ctx.engine) return;
+    auto texture = ctx.engine->module<TextureCache>().get(data_->page);
+    cairo_surface_t* page = texture ? texture->tinted(ctx.color) : nullptr;
+    if (!page) return;
+    const auto world = pose();
+    for_each_box(world, [&](const Affine& box, const Region& rg) {
+        // A bone scaled to 0 or an attachment without a size has no area: it is skipped, as a
+        // node with a singular transform is, before its matrix could reach Cairo.
+        if (!drawable_transform(ctx.world * box)) return;
         cairo_save(ctx.cr);
         cairo_matrix_t cm;
         cairo_matrix_init(&cm, box.a, box.b, box.c, box.d, box.tx, box.ty);
@@ -329,7 +353,7 @@ void SkeletonAnimation::draw(DrawContext& ctx) const {
         cairo_set_source_surface(ctx.cr, page, -rg.x, -rg.y);
         cairo_paint_with_alpha(ctx.cr, ctx.opacity);
         cairo_restore(ctx.cr);
-    }
+    });
 }
 
 }  // namespace eng

@@ -55,7 +55,9 @@ public:
     // Plays an animation on a track from its start. An unknown name is logged and still
     // recorded (it then poses nothing).
     void set_animation(int track, const std::string& name, bool loop);
-    void clear_track(int track) { tracks_.erase(track); }
+    void clear_track(int track) {
+        if (tracks_.erase(track) != 0) mark_changed();
+    }
 
     [[nodiscard]] const std::string& json_file() const { return json_file_; }
     [[nodiscard]] const std::string& atlas_file() const { return atlas_file_; }
@@ -77,12 +79,17 @@ public:
     void on_enter() override;
     void update(float dt) override;
     void draw(DrawContext& ctx) const override;
+    // Every attachment's box at the current pose.
+    [[nodiscard]] Rect ink_bounds() const override;
     [[nodiscard]] const char* kind() const override { return "SkeletonAnimation"; }
     [[nodiscard]] std::string describe() const override { return json_file_; }
 
 private:
     [[nodiscard]] const TrackEntry* entry() const { return track_entry(last_track_); }
     [[nodiscard]] std::vector<Affine> pose() const;
+    // Calls `fn(box, region)` for each attachment drawn at `world` (a pose).
+    template <class Fn>
+    void for_each_box(const std::vector<Affine>& world, Fn&& fn) const;
 
     std::string json_file_, atlas_file_;
     float scale_;

@@ -72,13 +72,16 @@ void Sprite::set_texture(const std::string& file) {
 }
 
 void Sprite::set_texture(std::shared_ptr<Texture> texture) {
+    if (texture != texture_) mark_changed();
     texture_ = std::move(texture);
     file_ = texture_ ? texture_->name() : std::string();
     set_content_size(texture_ ? texture_->size() : Size{});
 }
 
 void Sprite::draw(DrawContext& ctx) const {
-    if (texture_) paint_texture(ctx, *texture_, content_size(), flipped_x_, flipped_y_, &scaled_);
+    // A stencil's shape is always drawn directly: its mask is cut at a threshold, where the
+    // kept copy's rounding could flip whole pixels of the clip's edge from one frame to the next.
+    if (texture_) paint_texture(ctx, *texture_, content_size(), flipped_x_, flipped_y_, ctx.shape ? nullptr : &scaled_);
 }
 
 void Sprite::paint_texture(DrawContext& ctx, Texture& texture, Size size, bool flip_x, bool flip_y, ScaledCopy* keep) {
@@ -93,6 +96,11 @@ void Sprite::paint_texture(DrawContext& ctx, Texture& texture, Size size, bool f
     cairo_transform(cr, &m);
     cairo_matrix_t full;
     cairo_get_matrix(cr, &full);
+    const auto f = [](double v) { return static_cast<float>(v); };
+    if (!drawable_transform(Affine{f(full.xx), f(full.yx), f(full.xy), f(full.yy), f(full.x0), f(full.y0)})) {
+        cairo_restore(cr);  // far below a pixel, and a mapping the 2D library would refuse
+        return;
+    }
     // Off the target (or its clip): nothing to draw, so nothing is decoded or kept. A scrolled
     // strip or map holds many pictures of which only a few are in view.
     if (!on_target(cr, full, texture)) {

@@ -50,8 +50,8 @@ public:
     [[nodiscard]] bool has_texture() const { return texture_ != nullptr; }
     [[nodiscard]] const std::shared_ptr<Texture>& texture() const { return texture_; }
 
-    void set_flipped_x(bool v) { flipped_x_ = v; }
-    void set_flipped_y(bool v) { flipped_y_ = v; }
+    void set_flipped_x(bool v) { change(flipped_x_, v); }
+    void set_flipped_y(bool v) { change(flipped_y_, v); }
     [[nodiscard]] bool flipped_x() const { return flipped_x_; }
     [[nodiscard]] bool flipped_y() const { return flipped_y_; }
 
@@ -59,6 +59,7 @@ public:
     [[nodiscard]] bool keeps_scaled_copy() const { return scaled_.holds_copy(); }
 
     void draw(DrawContext& ctx) const override;
+    [[nodiscard]] Rect ink_bounds() const override { return {0, 0, content_size().width, content_size().height}; }
     [[nodiscard]] const char* kind() const override { return "Sprite"; }
     [[nodiscard]] std::string describe() const override { return file_; }
 

@@ -123,6 +123,11 @@ public:
     // trims let it go like a file's pixels, least recently used first, and its node draws it
     // again when next shown. The cache only watches it; the node owns it.
     void keep_copy(const std::shared_ptr<Texture>& copy);
+    // Whether nodes keep copies of their scaled pictures at all (on by default). Off, every
+    // node draws directly every time: slower, but frames are the same whatever was drawn
+    // before them (tests that compare two ways of drawing a frame).
+    void set_scaled_copies(bool on) { scaled_copies_ = on; }
+    [[nodiscard]] bool scaled_copies() const { return scaled_copies_; }
 
     static constexpr std::size_t kDefaultBudget = 256u << 20;
     void set_budget(std::size_t bytes) { budget_ = bytes; }
@@ -146,6 +151,7 @@ private:
 
     Engine& engine_;
     std::size_t budget_ = kDefaultBudget;
+    bool scaled_copies_ = true;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
     std::vector<std::weak_ptr<Texture>> copies_;  // kept copies, owned by their nodes
     std::set<std::string, std::less<>> reported_;  // names already logged as unusable

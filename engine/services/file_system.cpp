@@ -33,18 +33,26 @@ void FileSystem::set_writable_dir(std::filesystem::path dir) {
     if (ec) logf(LogLevel::error, "files", "cannot create writable directory %s: %s", writable_dir_.c_str(), ec.message().c_str());
 }
 
-void FileSystem::append_search_path(std::filesystem::path dir) { search_path_.push_back(std::move(dir)); }
+void FileSystem::append_search_path(std::filesystem::path dir) {
+    search_path_.push_back(std::move(dir));
+    found_.clear();
+}
 
 void FileSystem::prepend_search_path(std::filesystem::path dir) {
     search_path_.insert(search_path_.begin(), std::move(dir));
+    found_.clear();
 }
 
 std::optional<std::filesystem::path> FileSystem::resolve(std::string_view name) const {
     if (!check_name(name)) return std::nullopt;
+    if (auto it = found_.find(name); it != found_.end()) return it->second;
     std::error_code ec;
     for (const auto& dir : search_path_) {
         std::filesystem::path candidate = dir / name;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+        if (std::filesystem::is_regular_file(candidate, ec)) {
+            found_.emplace(std::string(name), candidate);
+            return candidate;
+        }
     }
     return std::nullopt;
 }

@@ -5,8 +5,16 @@
 // separator, or "." / "..", is refused with a log line, so data can never reach outside
 // the search path or the writable directory.
 // Not thread-safe: set up and used from the engine thread.
+//
+// A name once found is remembered with its directory until the search path changes, so a
+// lookup costs no file-system call after the first (a picture drawn every frame is looked up
+// every frame). Misses are not remembered: a file written later is found. A remembered file
+// that is deleted or shadowed later (a file of that name put in an earlier directory) is still
+// answered with where it was; nothing in the game does either.
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +48,7 @@ private:
 
     std::filesystem::path writable_dir_;
     std::vector<std::filesystem::path> search_path_;
+    mutable std::map<std::string, std::filesystem::path, std::less<>> found_;
 };
 
 }  // namespace eng

@@ -27,6 +27,7 @@ bool Button::init() {
         if (claimed_ || !hit_test(t.location)) return false;
         claimed_ = tracking_ = over_ = true;
         touch_id_ = t.id;
+        mark_changed();  // the pressed picture shows
         if (ScrollView* view = enclosing_scroll_view()) view->child_touch(this, t);
         report(TouchPhase::began);
         return true;
@@ -48,6 +49,7 @@ void Button::load_images(std::string normal, std::string pressed, std::string di
 
 void Button::load(Slot slot, std::string file) {
     images_[slot] = file.empty() ? nullptr : load_image(file);
+    mark_changed();
     files_[slot] = std::move(file);
     if (slot == normal_slot) set_content_size(images_[slot] ? images_[slot]->content_size() : Size{});
 }
@@ -65,6 +67,7 @@ const Sprite* Button::image_for_state() const {
 void Button::on_phase(const Touch& t) {
     if (!claimed_ || t.id != touch_id_) return;
     auto keep = shared();  // the callback may remove the button
+    mark_changed();  // the pressed picture may come or go
     if (t.phase != TouchPhase::moved) claimed_ = false;
     if (ScrollView* view = enclosing_scroll_view()) view->child_touch(this, t);
     if (!tracking_) return;  // given up to the scroll view
@@ -89,6 +92,7 @@ void Button::touch_taken_by_scroll() { give_up(); }
 void Button::give_up() {
     if (!tracking_) return;
     tracking_ = false;
+    mark_changed();
     report(TouchPhase::cancelled);
 }
 
@@ -97,6 +101,15 @@ void Button::report(TouchPhase phase) {
         auto fn = on_touch_;  // the callback may replace itself
         fn(this, phase);
     }
+}
+
+Rect Button::ink_bounds() const {
+    return centred_ink(content_size(), {images_[0].get(), images_[1].get(), images_[2].get()});
+}
+
+std::uint64_t Button::drawn_stamp() const {
+    const Sprite* image = image_for_state();
+    return image ? reinterpret_cast<std::uintptr_t>(image) ^ (std::uint64_t{image->version()} << 48) : 0;
 }
 
 void Button::draw(DrawContext& ctx) const {

@@ -47,6 +47,9 @@ public:
     [[nodiscard]] bool highlighted() const { return tracking_ && over_; }
 
     void draw(DrawContext& ctx) const override;
+    [[nodiscard]] Rect ink_bounds() const override;
+    // The picture of the state shown, and its own changes.
+    [[nodiscard]] std::uint64_t drawn_stamp() const override;
     [[nodiscard]] const char* kind() const override { return "Button"; }
     [[nodiscard]] std::string describe() const override { return files_[0]; }
 

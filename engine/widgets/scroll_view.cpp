@@ -48,6 +48,7 @@ bool ScrollView::init() {
 }
 
 void ScrollView::set_content_size(Size size) {
+    if (!(size == content_size())) mark_subtree_changed();  // the children's clip moves
     Node::set_content_size(size);
     if (!inner_) return;
     const Size inner = inner_->content_size();

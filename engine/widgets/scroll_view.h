@@ -89,7 +89,9 @@ public:
     [[nodiscard]] bool touch_enabled() const { return touch_enabled_; }
     void set_scroll_bar_enabled(bool on) { scroll_bar_ = on; }
     [[nodiscard]] bool scroll_bar_enabled() const { return scroll_bar_; }
-    void set_clipping_enabled(bool on) { clipping_ = on; }
+    void set_clipping_enabled(bool on) {
+        if (change(clipping_, on)) mark_subtree_changed();
+    }
     [[nodiscard]] bool clipping_enabled() const { return clipping_; }
 
     // ---- content ----

@@ -38,6 +38,7 @@ bool Slider::init() {
 void Slider::load_track(std::string file) {
     track_ = load_image(file);
     track_file_ = std::move(file);
+    mark_changed();
     set_content_size(track_->content_size());
     place_knob();
 }
@@ -45,6 +46,7 @@ void Slider::load_track(std::string file) {
 void Slider::load_fill(std::string file) {
     fill_ = load_image(file);
     fill_file_ = std::move(file);
+    mark_changed();
 }
 
 void Slider::load_knob(std::string normal, std::string pressed, std::string disabled) {
@@ -60,12 +62,12 @@ void Slider::load_knob(std::string normal, std::string pressed, std::string disa
 }
 
 void Slider::set_maximum(int maximum) {
-    maximum_ = std::max(1, maximum);
+    change(maximum_, std::max(1, maximum));
     set_percent(percent_);
 }
 
 void Slider::set_percent(int percent) {
-    percent_ = std::clamp(percent, 0, maximum_);
+    change(percent_, std::clamp(percent, 0, maximum_));
     place_knob();
 }
 
@@ -133,6 +135,12 @@ void Slider::report(SliderEvent event) {
         auto fn = on_event_;  // the callback may replace itself
         fn(this, event);
     }
+}
+
+Rect Slider::ink_bounds() const { return centred_ink(content_size(), {track_.get(), fill_.get()}); }
+
+std::uint64_t Slider::drawn_stamp() const {
+    return (std::uint64_t{track_ ? track_->version() : 0u} << 32) ^ (fill_ ? fill_->version() : 0u);
 }
 
 void Slider::draw(DrawContext& ctx) const {

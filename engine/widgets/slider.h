@@ -63,6 +63,8 @@ public:
     [[nodiscard]] bool knob_pressed() const { return pressed_; }
 
     void draw(DrawContext& ctx) const override;
+    [[nodiscard]] Rect ink_bounds() const override;
+    [[nodiscard]] std::uint64_t drawn_stamp() const override;
     [[nodiscard]] const char* kind() const override { return "Slider"; }
     [[nodiscard]] std::string describe() const override { return track_file_; }
 

@@ -27,7 +27,7 @@ class Sprite;
 
 class Widget : public Node {
 public:
-    virtual void set_enabled(bool on) { enabled_ = on; }
+    virtual void set_enabled(bool on) { change(enabled_, on); }
     [[nodiscard]] bool enabled() const { return enabled_; }
     void set_action_tag(int tag) { action_tag_ = tag; }
     [[nodiscard]] int action_tag() const { return action_tag_; }

@@ -137,6 +137,9 @@ public:
             case SDL_MOUSEBUTTONUP:
             case SDL_MOUSEMOTION: mouse(e); break;
             case SDL_WINDOWEVENT:
+                // The window system may have lost what the window showed: show it again.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    repaint_ = true;
                 if (!follow_focus) break;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     session_.background();
@@ -151,12 +154,19 @@ public:
     // The game keeps the device's frame size (its screen fit and touches are the device's);
     // the picture is drawn at the window's size, which costs a fraction of a full-size frame
     // scaled down afterwards.
+    // Only a frame that changed (the game's picture, the overlays, or the window's) is drawn
+    // and shown; an unchanged one costs a flag test and a look at the overlays.
     void present() {
+        bool drawn = false;
         if (eng::Engine* engine = session_.engine(); engine && !session_.in_background())
-            hosts::render_frame(*engine, width_, height_, frame_);
+            drawn = hosts::render_frame_changes(*engine, width_, height_, frame_).drawn();
         if (frame_.empty()) return;
-        // The overlays go on a copy: in the background the game's last frame is shown again.
         const hosts::SimulatedHost& host = session_.host();
+        const OverlayState overlays = overlay_state(host);
+        if (!drawn && !repaint_ && first_shown_ && overlays == overlays_) return;
+        repaint_ = false;
+        overlays_ = overlays;
+        // The overlays go on a copy: in the background the game's last frame is shown again.
         const eng::Bitmap* shown = &frame_;
         buttons_.clear();
         const bool banner_over = banner_ == hosts::BannerPlace::overlay && host.banner_shown();
@@ -191,6 +201,26 @@ public:
     [[nodiscard]] SDL_Window* window() const { return window_; }
 
 private:
+    // What the overlays show, as far as it changes their pixels. A card counts down, so a
+    // frame with a card is always shown.
+    struct OverlayState {
+        bool banner = false;
+        bool card = false;
+        std::size_t alerts = 0;
+        std::string top_alert;
+        std::uint64_t frame = 0;  // while a card shows: the frame (every one differs)
+        bool operator==(const OverlayState&) const = default;
+    };
+    OverlayState overlay_state(const hosts::SimulatedHost& host) {
+        OverlayState s;
+        s.banner = host.banner_shown();
+        s.card = host.card().has_value();
+        s.alerts = host.pending_alerts().size();
+        if (s.alerts) s.top_alert = host.pending_alerts().front().id;
+        if (s.card) s.frame = ++card_frames_;
+        return s;
+    }
+
     // The picture into the surface's rows from `top` on.
     static void copy_to(const eng::Bitmap& picture, SDL_Surface& surface, int top) {
         const int w = std::min(picture.width(), surface.w), h = std::min(picture.height(), surface.h - top);
@@ -250,6 +280,9 @@ private:
     hosts::DesktopKeyboard keyboard_;
     bool pressed_ = false;
     bool first_shown_ = false;
+    bool repaint_ = false;
+    OverlayState overlays_;
+    std::uint64_t card_frames_ = 0;
 };
 
 // The script drives the game; the window shows every frame it runs. The window's own input is

@@ -2,12 +2,10 @@
 // Built only into the shared library the Java host loads (game_library.cmake), never into the
 // game library, so the desktop and headless hosts keep their own services and their own way of
 // showing frames and ending.
-#include <cstring>
 #include <memory>
 #include <utility>
 
 #include "engine/core/log.h"
-#include "engine/graphics/bitmap.h"
 #include "engine/host/java_names.h"
 #include "engine/services/file_system.h"
 #include "engine/services/host_audio.h"
@@ -74,30 +72,22 @@ public:
     }
 
     void on_frame_buffer(std::uint32_t* pixels, int width, int height) override {
-        pixels_ = pixels;
-        width_ = pixels ? width : 0;
-        height_ = pixels ? height : 0;
+        presenter_.set_pixels(pixels, width, height);
     }
 
-    // Draws as the headless runner's shots do (hosts::render_frame at the picture's size),
-    // into a picture of our own, and copies it over only when it differs from what the host
-    // holds: a still screen costs the host no copy to its view.
+    // Draws what the headless runner's shots draw at the picture's size, but only where the
+    // frame changed, into a picture of our own, and copies those pixels over: an unchanged
+    // frame returns false at once and costs the host no copy to its view.
     bool present_frame() override {
-        if (ended_ || !pixels_ || !game_.launched()) return false;
-        hosts::render_frame(game_.engine(), width_, height_, picture_);
-        const std::size_t bytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
-        if (std::memcmp(pixels_, picture_.data(), bytes) == 0) return false;
-        std::memcpy(pixels_, picture_.data(), bytes);
-        return true;
+        if (ended_ || !game_.launched()) return false;
+        return presenter_.present(game_.engine());
     }
 
 private:
     GameApp game_;
     std::shared_ptr<eng::HostBridge> host_;
     bool ended_ = false;
-    std::uint32_t* pixels_ = nullptr;
-    int width_ = 0, height_ = 0;
-    eng::Bitmap picture_;  // kept between frames: resized only when the host's picture is
+    hosts::FramePresenter presenter_;
 };
 
 std::shared_ptr<eng::FileSystem> host_files(const HostSetup& setup) {

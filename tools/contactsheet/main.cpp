@@ -11,10 +11,32 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
+
+// A PNG's width and height from its header (signature, then the IHDR chunk); nothing when the
+// file is no PNG.
+std::optional<std::pair<int, int>> png_size(const fs::path& file) {
+    unsigned char head[24] = {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(std::begin(kSignature), std::end(kSignature), head) || std::string(head + 12, head + 16) != "IHDR")
+        return std::nullopt;
+    auto be32 = [&](int at) {
+        return static_cast<int>((unsigned{head[at]} << 24) | (unsigned{head[at + 1]} << 16) | (unsigned{head[at + 2]} << 8) |
+                                unsigned{head[at + 3]});
+    };
+    const int w = be32(16), h = be32(20);
+    if (w <= 0 || h <= 0) return std::nullopt;
+    return std::pair{w, h};
+}
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -37,20 +59,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Every thumbnail gets the tallest shape's cell, so rows line up.
-    std::vector<cairo_surface_t*> pictures;
+    // Every thumbnail gets the tallest shape's cell, so rows line up. The shapes come from the
+    // files' headers; each picture is decoded only while it is drawn, so the sheet holds one
+    // screenshot at a time (57 decoded at once were half a gigabyte).
+    std::vector<bool> readable;
     double cell_height = 0;
     for (const auto& p : shots) {
-        cairo_surface_t* s = cairo_image_surface_create_from_png(p.c_str());
-        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-            std::fprintf(stderr, "contactsheet: cannot read %s; left out\n", p.c_str());
-            cairo_surface_destroy(s);
-            s = nullptr;
-        } else {
-            cell_height = std::max(cell_height, thumb_width * cairo_image_surface_get_height(s) /
-                                                    std::max(1, cairo_image_surface_get_width(s)));
-        }
-        pictures.push_back(s);
+        const auto size = png_size(p);
+        if (!size) std::fprintf(stderr, "contactsheet: cannot read %s; left out\n", p.c_str());
+        else cell_height = std::max(cell_height, thumb_width * size->second / std::max(1, size->first));
+        readable.push_back(size.has_value());
     }
     const int rows = (static_cast<int>(shots.size()) + columns - 1) / columns;
     const int width = static_cast<int>(kGap + columns * (thumb_width + kGap));
@@ -64,7 +82,13 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < shots.size(); ++i) {
         const double x = kGap + static_cast<double>(i % columns) * (thumb_width + kGap);
         const double y = kGap + static_cast<double>(i / columns) * (cell_height + kCaption + kGap);
-        if (cairo_surface_t* s = pictures[i]) {
+        cairo_surface_t* s = readable[i] ? cairo_image_surface_create_from_png(shots[i].c_str()) : nullptr;
+        if (s && cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+            std::fprintf(stderr, "contactsheet: cannot read %s; left out\n", shots[i].c_str());
+            cairo_surface_destroy(s);
+            s = nullptr;
+        }
+        if (s) {
             const double scale = thumb_width / std::max(1, cairo_image_surface_get_width(s));
             cairo_save(cr);
             cairo_translate(cr, x, y);

@@ -54,4 +54,23 @@ TEST_F(IdleRenderTest, AStillSceneDrawsWithoutAllocating) {
     EXPECT_TRUE(near_color(at(target, 40, 40), kGreen)) << "the popup is drawn";
 }
 
+TEST_F(IdleRenderTest, TrackedFramesDrawNothingOrTheirChangeWithoutAllocating) {
+    write_image("tile.png", 12, 10, kGreen);
+    add_fill(nullptr, kBlue);
+    for (int i = 0; i < 6; ++i) add_sprite(nullptr, "tile.png", {10.0f + 9.0f * static_cast<float>(i), 20})->set_scale(1.3f);
+    auto moving = add_sprite(nullptr, "tile.png", {5, 50});
+    eng::Bitmap target(kSide, kSide);
+    for (int i = 0; i < 3; ++i) {
+        moving->set_rotation(static_cast<float>(i));
+        (void)eng::render_changes(engine, target);
+    }
+    eng::testing::AllocationCount count;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(eng::render_changes(engine, target).kind, eng::FrameUpdate::Kind::nothing);
+    for (int i = 0; i < 10; ++i) {
+        moving->set_rotation(10.0f + static_cast<float>(i));
+        EXPECT_EQ(eng::render_changes(engine, target).kind, eng::FrameUpdate::Kind::part);
+    }
+    EXPECT_EQ(count.stop(), 0);
+}
+
 }  // namespace

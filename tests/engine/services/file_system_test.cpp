@@ -37,6 +37,20 @@ TEST_F(FileSystemTest, NamesResolveAlongTheSearchPathInOrder) {
     EXPECT_EQ(files_.search_path().size(), 3u);
 }
 
+TEST_F(FileSystemTest, AFoundNameIsRememberedUntilTheSearchPathChangesAndAMissIsNot) {
+    EXPECT_FALSE(files_.exists("later.png"));
+    std::ofstream(dir_ / "second" / "later.png") << "x";
+    EXPECT_EQ(files_.resolve("later.png"), dir_ / "second" / "later.png");  // a miss was not remembered
+    // Remembered: the directories are not looked at again (a file put earlier is not seen) ...
+    std::ofstream(dir_ / "first" / "later.png") << "y";
+    EXPECT_EQ(files_.resolve("later.png"), dir_ / "second" / "later.png");
+    // ... until the search path changes.
+    files_.append_search_path(dir_ / "third");
+    EXPECT_EQ(files_.resolve("later.png"), dir_ / "first" / "later.png");
+    files_.prepend_search_path(dir_ / "second");
+    EXPECT_EQ(files_.resolve("later.png"), dir_ / "second" / "later.png");
+}
+
 TEST_F(FileSystemTest, TheWritableDirectoryIsCreatedAndNamesMapIntoIt) {
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "writable" / "nested"));
     EXPECT_EQ(files_.writable_path("Image_Save1.png"), dir_ / "writable" / "nested" / "Image_Save1.png");

@@ -28,6 +28,7 @@
 #include "game/shell/game_app.h"
 #include "game/shell/main_screen.h"
 #include "hosts/common/frame.h"
+#include "tests/support/picture_compare.h"
 
 namespace {
 
@@ -184,7 +185,12 @@ TEST(GameLibrary, AHostThatNamesItsFoldersShowsTheFramesPlaysTheSoundsAndEndsOnE
     const std::vector<char> shown((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const eng::Bitmap& expected = headless.picture;
     ASSERT_EQ(shown.size(), static_cast<std::size_t>(kWidth) * kHeight * 4);
-    EXPECT_EQ(std::memcmp(shown.data(), expected.data(), shown.size()), 0) << "the host's picture differs";
+    // The host's picture is kept up to date where the frames changed: the same as a full
+    // redraw but for the kept scaled copies' rounding.
+    const auto diff = eng::testing::compare_pictures(reinterpret_cast<const std::uint32_t*>(shown.data()), expected.data(),
+                                                     static_cast<std::size_t>(kWidth) * kHeight);
+    EXPECT_LE(diff.worst, eng::testing::kKeptCopyRounding) << "the host's picture differs";
+    EXPECT_LT(diff.differing, static_cast<std::size_t>(kWidth) * kHeight / 100) << "more than edge pixels differ";
     EXPECT_NE(transcript.find("REFUSED 0"), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("TURNED 1 ff"), std::string::npos) << "an opaque pixel first\n" << transcript;
 
